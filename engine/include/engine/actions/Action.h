@@ -1,0 +1,80 @@
+#pragma once
+// Timed actions. An action runs on one target node; the node's action manager steps it once per
+// frame while the node runs and is not paused, in the order actions were started.
+//
+// Timing is exact to the frame: elapsed time is kept in double precision and an interval action
+// completes on the frame where elapsed reaches its duration within ActionInterval::Epsilon, so that
+// 0.5 s + 0.5 s on a 60 Hz clock ends on frame 60. The completing step calls update(1) exactly
+// once; a duration of 0 is a single update(1). stop() is called when an action completes and when
+// it is removed early (stop-all, stop-by-tag, clean-up). Stopping an action from inside its own
+// callback is safe: it does nothing more and is not freed while its callback runs.
+
+#include "engine/base/Ref.h"
+
+namespace engine {
+
+class Node;
+
+class Action : public Ref {
+public:
+    static constexpr int InvalidTag = -1;
+
+    virtual void startWithTarget(Node* target);
+    virtual void stop();
+    virtual bool isDone() const;
+    // dt in seconds since the last step.
+    virtual void step(float dt);
+    // t: progress from 0 to 1.
+    virtual void update(float t);
+
+    Node* getTarget() const { return target_; }
+    Node* getOriginalTarget() const { return originalTarget_; }
+    int getTag() const { return tag_; }
+    void setTag(int tag) { tag_ = tag; }
+
+protected:
+    Action() = default;
+    Node* target_ = nullptr;
+    Node* originalTarget_ = nullptr;
+    int tag_ = InvalidTag;
+};
+
+// An action with a duration.
+class FiniteTimeAction : public Action {
+public:
+    float getDuration() const { return duration_; }
+    void setDuration(float duration) { duration_ = duration; }
+
+protected:
+    float duration_ = 0;
+};
+
+// Base of actions that run over time. Subclasses override update(t) (and startWithTarget / stop
+// when they keep state); game code subclasses it too.
+class ActionInterval : public FiniteTimeAction {
+public:
+    static constexpr double Epsilon = 1e-6;
+
+    bool initWithDuration(float duration);
+    void startWithTarget(Node* target) override;
+    void step(float dt) override;
+    bool isDone() const override;
+    double getElapsed() const { return elapsed_; }
+
+protected:
+    double elapsed_ = 0;
+    bool firstTick_ = true;
+};
+
+// Base of actions that happen at once: done after their single update(1).
+class ActionInstant : public FiniteTimeAction {
+public:
+    void startWithTarget(Node* target) override;
+    void step(float dt) override;
+    bool isDone() const override { return done_; }
+
+protected:
+    bool done_ = false;
+};
+
+}  // namespace engine

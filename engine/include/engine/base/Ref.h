@@ -1,0 +1,129 @@
+#pragma once
+// Intrusive reference counting.
+//
+// Every node and action derives from Ref. A new object starts with a count of 1; `create`
+// functions hand that reference to the current frame's autorelease pool, so the object dies at the
+// end of the frame unless a parent, a running action or the code retains it. Parents retain their
+// children; fields that point to children do not own them. Use RefPtr<T> for owning fields and
+// WeakRef<T> for a pointer to something that may go away.
+
+#include <cassert>
+#include <cstdint>
+#include <utility>
+#include <vector>
+
+namespace engine {
+
+class Ref;
+
+// Shared by a Ref and its weak handles; outlives the Ref while handles exist.
+struct WeakControl {
+    Ref* object = nullptr;
+    uint32_t handles = 0;
+};
+
+class Ref {
+public:
+    Ref(const Ref&) = delete;
+    Ref& operator=(const Ref&) = delete;
+    virtual ~Ref();
+
+    void retain();
+    void release();
+    // Hands one reference to the current autorelease pool; returns this.
+    Ref* autorelease();
+    uint32_t getReferenceCount() const { return referenceCount_; }
+
+    // Used by WeakRef; creates the control block on first use.
+    WeakControl* weakControl();
+
+protected:
+    Ref() = default;
+
+private:
+    uint32_t referenceCount_ = 1;
+    WeakControl* weak_ = nullptr;
+};
+
+// Objects released at the end of the frame. The director drains the pool after every frame.
+class AutoreleasePool {
+public:
+    static AutoreleasePool& current();
+    void add(Ref* object);
+    // Releases every object added so far (objects added while draining are released too).
+    void drain();
+    bool contains(const Ref* object) const;
+    size_t size() const { return objects_.size(); }
+
+private:
+    std::vector<Ref*> objects_;
+};
+
+// Owning pointer: retains on assignment, releases on reset or destruction.
+template <class T>
+class RefPtr {
+public:
+    RefPtr() = default;
+    RefPtr(std::nullptr_t) {}
+    RefPtr(T* object) : object_(object) { if (object_) object_->retain(); }
+    RefPtr(const RefPtr& other) : RefPtr(other.object_) {}
+    RefPtr(RefPtr&& other) noexcept : object_(std::exchange(other.object_, nullptr)) {}
+    ~RefPtr() { reset(); }
+
+    RefPtr& operator=(const RefPtr& other) { reset(other.object_); return *this; }
+    RefPtr& operator=(RefPtr&& other) noexcept {
+        if (this != &other) { reset(); object_ = std::exchange(other.object_, nullptr); }
+        return *this;
+    }
+    RefPtr& operator=(T* object) { reset(object); return *this; }
+
+    void reset(T* object = nullptr) {
+        if (object) object->retain();
+        T* old = std::exchange(object_, object);
+        if (old) old->release();
+    }
+    T* get() const { return object_; }
+    T* operator->() const { return object_; }
+    T& operator*() const { return *object_; }
+    explicit operator bool() const { return object_ != nullptr; }
+    operator T*() const { return object_; }
+
+private:
+    T* object_ = nullptr;
+};
+
+// Non-owning handle that reads as null once the object is destroyed.
+template <class T>
+class WeakRef {
+public:
+    WeakRef() = default;
+    WeakRef(T* object) { assign(object); }
+    WeakRef(const WeakRef& other) { share(other.control_); }
+    WeakRef& operator=(const WeakRef& other) {
+        if (this != &other) { drop(); share(other.control_); }
+        return *this;
+    }
+    WeakRef& operator=(T* object) { drop(); assign(object); return *this; }
+    ~WeakRef() { drop(); }
+
+    T* get() const { return control_ && control_->object ? static_cast<T*>(control_->object) : nullptr; }
+    explicit operator bool() const { return get() != nullptr; }
+    T* operator->() const { return get(); }
+    void reset() { drop(); }
+
+private:
+    void assign(T* object) {
+        if (object) share(static_cast<Ref*>(object)->weakControl());
+    }
+    void share(WeakControl* control) {
+        control_ = control;
+        if (control_) ++control_->handles;
+    }
+    void drop() {
+        if (control_ && --control_->handles == 0 && control_->object == nullptr) delete control_;
+        control_ = nullptr;
+    }
+    WeakControl* control_ = nullptr;
+};
+
+}  // namespace engine

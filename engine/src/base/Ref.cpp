@@ -1,0 +1,54 @@
+#include "engine/base/Ref.h"
+
+#include <algorithm>
+
+namespace engine {
+
+Ref::~Ref() {
+    if (weak_) {
+        weak_->object = nullptr;
+        if (weak_->handles == 0) delete weak_;
+    }
+}
+
+void Ref::retain() {
+    assert(referenceCount_ > 0);
+    ++referenceCount_;
+}
+
+void Ref::release() {
+    assert(referenceCount_ > 0);
+    if (--referenceCount_ == 0) delete this;
+}
+
+Ref* Ref::autorelease() {
+    AutoreleasePool::current().add(this);
+    return this;
+}
+
+WeakControl* Ref::weakControl() {
+    if (!weak_) weak_ = new WeakControl{this, 0};
+    return weak_;
+}
+
+AutoreleasePool& AutoreleasePool::current() {
+    static AutoreleasePool pool;
+    return pool;
+}
+
+void AutoreleasePool::add(Ref* object) { objects_.push_back(object); }
+
+void AutoreleasePool::drain() {
+    // Releasing can destroy objects whose destructors autorelease more; keep going until empty.
+    while (!objects_.empty()) {
+        std::vector<Ref*> batch;
+        batch.swap(objects_);
+        for (Ref* object : batch) object->release();
+    }
+}
+
+bool AutoreleasePool::contains(const Ref* object) const {
+    return std::find(objects_.begin(), objects_.end(), object) != objects_.end();
+}
+
+}  // namespace engine
