@@ -8,6 +8,15 @@
 // once; a duration of 0 is a single update(1). stop() is called when an action completes and when
 // it is removed early (stop-all, stop-by-tag, clean-up). Stopping an action from inside its own
 // callback is safe: it does nothing more and is not freed while its callback runs.
+//
+// The first step after an action starts advances it by that step's dt, so a 1 s action on a 60 Hz
+// clock completes on its 60th step. An action run during a frame's action step is first stepped
+// on the next frame.
+//
+// Composite actions (sequence, spawn, repeat) drive their parts with advanceTo(time), the exact
+// time since the part started, so that parts end on the same frame as they would alone.
+
+#include <cstdint>
 
 #include "engine/base/Ref.h"
 
@@ -32,11 +41,17 @@ public:
     int getTag() const { return tag_; }
     void setTag(int tag) { tag_ = tag; }
 
+    // Changes every time the action is started or stopped. A composite action compares it before
+    // and after running a part: a change means a callback stopped (or restarted) it, and the
+    // composite must then do nothing more.
+    uint32_t getRunGeneration() const { return runGeneration_; }
+
 protected:
     Action() = default;
     Node* target_ = nullptr;
     Node* originalTarget_ = nullptr;
     int tag_ = InvalidTag;
+    uint32_t runGeneration_ = 0;
 };
 
 // An action with a duration.
@@ -44,6 +59,11 @@ class FiniteTimeAction : public Action {
 public:
     float getDuration() const { return duration_; }
     void setDuration(float duration) { duration_ = duration; }
+    // The duration in double precision (composites sum their parts' durations in double).
+    virtual double getExactDuration() const { return duration_; }
+    // Brings the action to `time` seconds after its start. The call that reaches the duration
+    // completes it with update(1); later calls do nothing. step(dt) is advanceTo(elapsed + dt).
+    virtual void advanceTo(double time);
 
 protected:
     float duration_ = 0;
@@ -55,15 +75,25 @@ class ActionInterval : public FiniteTimeAction {
 public:
     static constexpr double Epsilon = 1e-6;
 
+    // A negative or non-finite duration is logged and taken as 0.
     bool initWithDuration(float duration);
     void startWithTarget(Node* target) override;
     void step(float dt) override;
+    void advanceTo(double time) override;
     bool isDone() const override;
     double getElapsed() const { return elapsed_; }
 
 protected:
+    // Called by advanceTo with the exact time since the start; `complete` is set on the call that
+    // reaches the duration (time is then at least the duration). The default calls
+    // update(time / duration), or update(1) when complete. Composites override this.
+    virtual void updateTime(double time, bool complete);
+
     double elapsed_ = 0;
+    // True from the start until the first step.
     bool firstTick_ = true;
+    // Set when the completing update has been delivered.
+    bool completed_ = false;
 };
 
 // Base of actions that happen at once: done after their single update(1).
@@ -71,6 +101,7 @@ class ActionInstant : public FiniteTimeAction {
 public:
     void startWithTarget(Node* target) override;
     void step(float dt) override;
+    void advanceTo(double time) override;
     bool isDone() const override { return done_; }
 
 protected:

@@ -8,6 +8,7 @@
 // WeakRef<T> for a pointer to something that may go away.
 
 #include <cassert>
+#include <cstddef>
 #include <cstdint>
 #include <utility>
 #include <vector>

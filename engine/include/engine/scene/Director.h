@@ -39,10 +39,19 @@ class Director {
 public:
     // The one director, created on first use.
     static Director* getInstance();
-    // Destroys the director and everything it holds (tests start from a fresh one).
+    // Destroys the director and everything it holds (tests start from a fresh one): the scenes are
+    // exited and cleaned up, the autorelease pool drained, then the services are destroyed.
     static void destroyInstance();
+    // The director if one exists, without creating it.
+    static Director* peekInstance();
 
     // --- Scenes ----------------------------------------------------------------------------
+    // runWithScene starts the first scene at once when called outside a frame. Every other change
+    // (push, pop, replace, and runWithScene from inside a frame) takes effect at the start of the
+    // next frame, before its queued functions; the scene running until then keeps running and
+    // drawing for the rest of the current frame. Popping the last scene ends the director.
+    // A transition (TransitionFade) passed to push or replace runs first and then hands over to
+    // its incoming scene; while it runs, getRunningScene() is the transition.
     void runWithScene(Scene* scene);
     void pushScene(Scene* scene);
     void popScene();
@@ -96,13 +105,26 @@ public:
     int addFrameObserver(std::function<void(float)> observer);
     void removeFrameObserver(int id);
     // Told of every scene change (the run trace records them).
+    // The scene passed is the one asked for (a transition's incoming scene for a transition).
     void setSceneChangeObserver(std::function<void(SceneChange, Scene*)> observer);
+
+    // Called by a transition when it has finished: makes `incoming` the running scene in the
+    // transition's place at the start of the next frame (the incoming scene has already entered).
+    void finishTransition(Scene* transition, Scene* incoming);
+    // Whether a frame is being run right now.
+    bool isInFrame() const { return inFrame_; }
+    // Frame time above this is clamped (a window's measured time after a stall).
+    static constexpr float MaxFrameDelta = 0.25f;
 
 private:
     Director();
     ~Director();
     void setNextScene();
     void updateViewport();
+    void shutdown();
+    void runFrameObservers(float dt);
+    void runFrame(double dt);
+    void notifySceneChange(SceneChange change, Scene* scene);
 
     std::unique_ptr<Scheduler> scheduler_;
     std::unique_ptr<ActionManager> actionManager_;
@@ -113,7 +135,13 @@ private:
     std::vector<RefPtr<Scene>> sceneStack_;
     RefPtr<Scene> runningScene_;
     RefPtr<Scene> nextScene_;
+    // Whether the scene that leaves at the next change is cleaned up (replace, pop) or kept (push).
+    bool cleanupLeavingScene_ = false;
+    // The pending change hands over from a finished transition to its (already entered) scene.
+    bool nextIsTransitionHandover_ = false;
     bool endRequested_ = false;
+    bool inFrame_ = false;
+    bool resumed_ = false;
 
     double animationInterval_ = 1.0 / 60.0;
     bool animating_ = true;
@@ -128,6 +156,9 @@ private:
     Color4F clearColor_{0, 0, 0, 1};
 
     std::vector<std::pair<int, std::function<void(float)>>> frameObservers_;
+    std::vector<std::pair<int, std::function<void(float)>>> addedFrameObservers_;
+    bool runningFrameObservers_ = false;
+    bool frameObserversRemoved_ = false;
     int nextObserverId_ = 1;
     std::function<void(SceneChange, Scene*)> sceneChangeObserver_;
 };

@@ -33,6 +33,9 @@ class Touch;
 class Node : public Ref {
 public:
     static constexpr int InvalidTag = -1;
+    // Bits of visit()'s flags: the node's transform changed since the previous visit (its own or an
+    // ancestor's), so cached world-space data must be refreshed.
+    static constexpr uint32_t FlagTransformDirty = 1u;
 
     static Node* create();
     virtual bool init();
@@ -111,6 +114,7 @@ public:
     virtual void updateDisplayedColor(const Color3B& parentColor);
 
     int getLocalZOrder() const { return localZOrder_; }
+    // A node whose z-order changes counts as the newest among its new equals.
     virtual void setLocalZOrder(int z);
     float getGlobalZOrder() const { return globalZOrder_; }
     virtual void setGlobalZOrder(float z);
@@ -127,8 +131,10 @@ public:
     virtual void addChild(Node* child, int localZOrder);
     virtual void addChild(Node* child, int localZOrder, int tag);
     virtual void addChild(Node* child, int localZOrder, const std::string& name);
-    // Moves this node under a new parent keeping its actions, timers, update and listeners.
+    // Moves this node under a new parent keeping its actions, timers, update and listeners (no
+    // clean-up; the node exits its old place and enters the new one if that one is running).
     void moveToParent(Node* newParent, int localZOrder);
+    void moveToParent(Node* newParent) { moveToParent(newParent, localZOrder_); }
 
     Node* getParent() const { return parent_; }
     // Insertion order.
@@ -199,7 +205,8 @@ public:
     bool isPaused() const { return paused_; }
 
     // --- Physics ---------------------------------------------------------------------------
-    // Defined by the physics module. The node retains its body.
+    // Defined by the physics module. The node retains its body. (The node's destructor releases
+    // only its components: a body that is not one of them must be released by the physics module.)
     void setPhysicsBody(PhysicsBody* body);
     PhysicsBody* getPhysicsBody() const { return physicsBody_; }
 
@@ -225,6 +232,9 @@ protected:
     void insertChild(Node* child, int localZOrder);
     void detachChild(Node* child, size_t index, bool cleanup);
     void markChildrenOrderDirty() { childrenOrderDirty_ = true; }
+    void sortChildrenIfNeeded() const;
+    void refreshDisplayedOpacity();
+    void refreshDisplayedColor();
 
     Vec2 position_;
     Vec2 anchorPoint_;
@@ -256,6 +266,10 @@ protected:
 
     bool running_ = false;
     bool paused_ = false;
+    // Whether the enter transition of the scene this node entered has finished.
+    bool transitionFinished_ = false;
+    // The local transform changed since the last visit (becomes FlagTransformDirty).
+    mutable bool transformUpdated_ = true;
     bool hasNormalizedPosition_ = false;
     Vec2 normalizedPosition_;
 
@@ -264,6 +278,7 @@ protected:
     void* userData_ = nullptr;
 
     friend class Director;
+    friend class PhysicsBody;  // clears physicsBody_ when the body component is removed
 };
 
 // Something attached to a node and told of its life cycle. The node retains its components.

@@ -1,0 +1,64 @@
+#pragma once
+// Finding and reading files: the asset search paths and the writable directory.
+//
+// Names are resolved inside directories and never leave them: a name with a ".." segment, a NUL
+// byte, or an empty name is refused with a log line. A relative name is looked up in each search
+// path in order (the asset directory first). An absolute path is accepted only when it lies inside
+// a search path or the writable directory (the game builds such paths from getWritablePath()), and
+// is refused otherwise. Symbolic links inside those directories are followed as they are.
+//
+// Configure the search paths and the writable path at start-up on the main thread; after that the
+// const lookups may be called from any thread.
+
+#include <cstdint>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+class FileUtils {
+public:
+    FileUtils();
+
+    // The instance the engine's loaders use when they are given none. The application configures it.
+    static FileUtils& shared();
+
+    // Directories, absolute or relative to the current directory (stored absolute, with a trailing '/').
+    void setSearchPaths(const std::vector<std::string>& paths);
+    void addSearchPath(const std::string& path, bool front = false);
+    const std::vector<std::string>& searchPaths() const { return searchPaths_; }
+
+    // Full path of an existing regular file, or empty when it is missing or refused (a refusal logs).
+    std::string fullPathForFilename(std::string_view name) const;
+    bool isFileExist(std::string_view name) const { return !fullPathForFilename(name).empty(); }
+
+    // The whole file, found as fullPathForFilename does. Missing, refused, unreadable, or larger than
+    // maxReadBytes: one log line and an empty result.
+    std::vector<std::uint8_t> getDataFromFile(std::string_view name) const;
+    std::string getStringFromFile(std::string_view name) const;
+
+    // The directory for settings, captures and other files the game writes, ending with '/'. By
+    // default $XDG_DATA_HOME/gobbleton/ or ~/.local/share/gobbleton/; created on first use.
+    std::string getWritablePath() const;
+    void setWritablePath(const std::string& path);
+
+    // dir + name when name is a plain relative name that stays inside dir ("a/b.png", "./c.txt");
+    // empty (and a log line) for an absolute name, a ".." segment, a NUL byte or an empty name.
+    // Purely textual: nothing is looked up on disk.
+    static std::string resolveInDirectory(std::string_view directory, std::string_view name);
+
+    static constexpr std::size_t maxReadBytes = 256u * 1024u * 1024u;
+
+private:
+    bool isInsideRoot(std::string_view normalizedAbsolute) const;
+    static std::string defaultWritablePath();
+
+    std::vector<std::string> searchPaths_;
+    mutable std::mutex writableMutex_;
+    mutable std::string writablePath_;
+    mutable bool writableReady_ = false;
+};
+
+}  // namespace engine

@@ -1,0 +1,337 @@
+#include "engine/storage/Store.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <optional>
+#include <utility>
+
+#include "engine/base/Log.h"
+#include "storage/FileRead.h"
+#include "storage/NumberText.h"
+
+namespace engine {
+namespace {
+
+constexpr std::string_view kHeader = "# gobbleton settings 1";
+constexpr std::string_view kEnd = "end";
+
+using StoreEntry = std::variant<bool, int, double, std::string>;
+
+void appendEscaped(std::string& out, std::string_view text, bool isKey) {
+    static constexpr char hex[] = "0123456789ABCDEF";
+    for (char c : text) {
+        unsigned char u = static_cast<unsigned char>(c);
+        if (u < 0x20 || u == 0x7F || c == '\\' || (isKey && c == '=')) {
+            out += "\\x";
+            out.push_back(hex[u >> 4]);
+            out.push_back(hex[u & 15]);
+        } else {
+            out.push_back(c);
+        }
+    }
+}
+
+int hexDigit(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    return -1;
+}
+
+// Undoes appendEscaped; false for a malformed escape or a raw byte that should have been escaped.
+bool unescape(std::string_view text, std::string& out) {
+    out.clear();
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        unsigned char u = static_cast<unsigned char>(text[i]);
+        if (u < 0x20 || u == 0x7F) return false;
+        if (text[i] != '\\') {
+            out.push_back(text[i]);
+            continue;
+        }
+        if (i + 3 >= text.size() || text[i + 1] != 'x') return false;
+        int high = hexDigit(text[i + 2]);
+        int low = hexDigit(text[i + 3]);
+        if (high < 0 || low < 0) return false;
+        out.push_back(static_cast<char>(high * 16 + low));
+        i += 3;
+    }
+    return true;
+}
+
+// "b isMusicOn=true" -> ("isMusicOn", true); nullopt for anything malformed.
+std::optional<std::pair<std::string, StoreEntry>> parseEntryLine(std::string_view line) {
+    std::size_t equals = line.find('=');
+    std::string key;
+    std::string value;
+    if (line.size() < 3 || line[1] != ' ' || equals == std::string_view::npos ||
+        !unescape(line.substr(2, equals - 2), key) || !unescape(line.substr(equals + 1), value)) {
+        return std::nullopt;
+    }
+    switch (line.front()) {
+        case 'b':
+            if (value == "true") return std::pair{std::move(key), StoreEntry(true)};
+            if (value == "false") return std::pair{std::move(key), StoreEntry(false)};
+            return std::nullopt;
+        case 'i': {
+            auto parsed = parseIntegerText(value);
+            if (!parsed || *parsed < INT32_MIN || *parsed > INT32_MAX) return std::nullopt;
+            return std::pair{std::move(key), StoreEntry(static_cast<int>(*parsed))};
+        }
+        case 'd': {
+            auto parsed = parseRealText(value);
+            if (!parsed) return std::nullopt;
+            return std::pair{std::move(key), StoreEntry(*parsed)};
+        }
+        case 's': return std::pair{std::move(key), StoreEntry(std::move(value))};
+        default: return std::nullopt;
+    }
+}
+
+std::string entryText(const StoreEntry& entry) {
+    struct Visitor {
+        std::string operator()(bool v) const { return v ? "true" : "false"; }
+        std::string operator()(int v) const { return std::to_string(v); }
+        std::string operator()(double v) const { return formatRealText(v); }
+        std::string operator()(const std::string& v) const { return v; }
+    };
+    return std::visit(Visitor{}, entry);
+}
+
+bool writeAll(int fd, std::string_view data) {
+    while (!data.empty()) {
+        ssize_t written = ::write(fd, data.data(), data.size());
+        if (written < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        data.remove_prefix(static_cast<std::size_t>(written));
+    }
+    return true;
+}
+
+std::string directoryOf(const std::string& path) {
+    std::size_t slash = path.rfind('/');
+    if (slash == std::string::npos) return ".";
+    if (slash == 0) return "/";
+    return path.substr(0, slash);
+}
+
+struct ParseReport {
+    std::size_t badLines = 0;
+    bool sawEnd = false;
+    bool afterEnd = false;
+    bool truncatedLine = false;
+};
+
+// Keeps every well-formed entry line that ends with '\n' and comes before the "end" line.
+ParseReport parseSettings(std::string_view rest, std::map<std::string, StoreEntry, std::less<>>& entries) {
+    ParseReport report;
+    while (!rest.empty()) {
+        std::size_t newline = rest.find('\n');
+        if (newline == std::string_view::npos) {
+            report.truncatedLine = true;  // no line end: the file was cut inside this line
+            break;
+        }
+        std::string_view line = rest.substr(0, newline);
+        rest.remove_prefix(newline + 1);
+        if (report.sawEnd) {
+            report.afterEnd = true;
+        } else if (line == kEnd) {
+            report.sawEnd = true;
+        } else if (!line.empty() && line.front() != '#') {
+            auto parsed = parseEntryLine(line);
+            if (parsed) {
+                entries.insert_or_assign(std::move(parsed->first), std::move(parsed->second));
+            } else {
+                ++report.badLines;
+            }
+        }
+    }
+    return report;
+}
+
+// What was wrong with the file, for the one log line; empty when nothing was.
+std::string describeDamage(const ParseReport& report, bool tooLarge) {
+    std::string why;
+    auto add = [&why](const std::string& part) { why += (why.empty() ? "" : ", ") + part; };
+    if (tooLarge) add("larger than " + std::to_string(Store::maxFileBytes) + " bytes");
+    if (report.badLines > 0) add(std::to_string(report.badLines) + " bad line" + (report.badLines == 1 ? "" : "s"));
+    if (report.truncatedLine || (!report.sawEnd && !tooLarge)) add("truncated");
+    if (report.afterEnd) add("text after the end");
+    return why;
+}
+
+}  // namespace
+
+Store::Store(std::string path) : path_(std::move(path)) { load(); }
+
+void Store::load() {
+    FileReadResult file = readFileLimited(path_, maxFileBytes);
+    if (!file.ok) {
+        loadStatus_ = file.missing ? StoreLoad::Missing : StoreLoad::Unreadable;
+        if (file.missing) {
+            logTagged(LogLevel::Info, "store", "no settings file at %s yet: defaults", path_.c_str());
+        } else {
+            logTagged(LogLevel::Warning, "store", "cannot read settings %s (%s): defaults", path_.c_str(),
+                      file.error.c_str());
+        }
+        return;
+    }
+    if (file.data.empty()) {
+        loadStatus_ = StoreLoad::Empty;
+        logTagged(LogLevel::Warning, "store", "settings file %s is empty: defaults", path_.c_str());
+        return;
+    }
+
+    std::map<std::string, Entry, std::less<>> entries;
+    ParseReport report = parseSettings(file.data, entries);
+    entries_ = std::move(entries);
+    std::string damage = describeDamage(report, file.tooLarge);
+    if (damage.empty()) {
+        loadStatus_ = StoreLoad::Clean;
+        return;
+    }
+    loadStatus_ = StoreLoad::Salvaged;
+    logTagged(LogLevel::Warning, "store", "settings file %s is damaged (%s): kept %zu good entr%s, the rest default",
+              path_.c_str(), damage.c_str(), entries_.size(), entries_.size() == 1 ? "y" : "ies");
+}
+
+bool Store::getBool(std::string_view key, bool defaultValue) const {
+    std::lock_guard lock(mutex_);
+    auto found = entries_.find(key);
+    if (found == entries_.end()) return defaultValue;
+    const bool* v = std::get_if<bool>(&found->second);
+    return v ? *v : defaultValue;
+}
+
+int Store::getInt(std::string_view key, int defaultValue) const {
+    std::lock_guard lock(mutex_);
+    auto found = entries_.find(key);
+    if (found == entries_.end()) return defaultValue;
+    const int* v = std::get_if<int>(&found->second);
+    return v ? *v : defaultValue;
+}
+
+double Store::getDouble(std::string_view key, double defaultValue) const {
+    std::lock_guard lock(mutex_);
+    auto found = entries_.find(key);
+    if (found == entries_.end()) return defaultValue;
+    const double* v = std::get_if<double>(&found->second);
+    return v ? *v : defaultValue;
+}
+
+std::string Store::getString(std::string_view key, std::string_view defaultValue) const {
+    std::lock_guard lock(mutex_);
+    auto found = entries_.find(key);
+    if (found == entries_.end()) return std::string(defaultValue);
+    const std::string* v = std::get_if<std::string>(&found->second);
+    return v ? *v : std::string(defaultValue);
+}
+
+bool Store::has(std::string_view key) const {
+    std::lock_guard lock(mutex_);
+    return entries_.find(key) != entries_.end();
+}
+
+void Store::setBool(std::string_view key, bool value) { set(key, value); }
+void Store::setInt(std::string_view key, int value) { set(key, value); }
+void Store::setString(std::string_view key, std::string_view value) { set(key, std::string(value)); }
+
+void Store::setDouble(std::string_view key, double value) {
+    if (!std::isfinite(value)) {
+        logTagged(LogLevel::Warning, "store", "refused a non-finite value for \"%.*s\"", static_cast<int>(key.size()),
+                  key.data());
+        return;
+    }
+    set(key, value);
+}
+
+void Store::set(std::string_view key, Entry entry) {
+    std::string text = entryText(entry);
+    {
+        std::lock_guard lock(mutex_);
+        auto found = entries_.find(key);
+        if (found == entries_.end()) {
+            entries_.emplace(std::string(key), std::move(entry));
+        } else {
+            found->second = std::move(entry);
+        }
+    }
+    StoreObserver observer;
+    {
+        std::lock_guard lock(observerMutex_);
+        observer = observer_;
+    }
+    if (observer) observer(StoreEvent{StoreEvent::Kind::Set, key, text, true});
+}
+
+std::string Store::serialize() const {
+    std::string out(kHeader);
+    out.push_back('\n');
+    std::lock_guard lock(mutex_);
+    for (const auto& [key, entry] : entries_) {
+        static constexpr char letters[] = {'b', 'i', 'd', 's'};
+        out.push_back(letters[entry.index()]);
+        out.push_back(' ');
+        appendEscaped(out, key, true);
+        out.push_back('=');
+        appendEscaped(out, entryText(entry), false);
+        out.push_back('\n');
+    }
+    out += kEnd;
+    out.push_back('\n');
+    return out;
+}
+
+bool Store::flush() {
+    bool ok = false;
+    {
+        std::lock_guard flushLock(flushMutex_);
+        std::string contents = serialize();
+        std::string temporary = path_ + ".tmp";
+        int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+        if (fd < 0) {
+            logTagged(LogLevel::Error, "store", "cannot write settings %s (%s)", temporary.c_str(), std::strerror(errno));
+        } else {
+            bool written = writeAll(fd, contents) && ::fsync(fd) == 0;
+            int savedErrno = errno;
+            bool closed = ::close(fd) == 0;
+            if (!written || !closed) {
+                logTagged(LogLevel::Error, "store", "cannot write settings %s (%s)", temporary.c_str(),
+                          std::strerror(written ? errno : savedErrno));
+                ::unlink(temporary.c_str());
+            } else if (::rename(temporary.c_str(), path_.c_str()) != 0) {
+                logTagged(LogLevel::Error, "store", "cannot replace settings %s (%s)", path_.c_str(), std::strerror(errno));
+                ::unlink(temporary.c_str());
+            } else {
+                ok = true;
+                // The rename is durable only once the directory entry is on disk.
+                int dir = ::open(directoryOf(path_).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+                if (dir >= 0) {
+                    ::fsync(dir);
+                    ::close(dir);
+                }
+            }
+        }
+    }
+    StoreObserver observer;
+    {
+        std::lock_guard lock(observerMutex_);
+        observer = observer_;
+    }
+    if (observer) observer(StoreEvent{StoreEvent::Kind::Flush, {}, {}, ok});
+    return ok;
+}
+
+void Store::setObserver(StoreObserver observer) {
+    std::lock_guard lock(observerMutex_);
+    observer_ = std::move(observer);
+}
+
+}  // namespace engine
