@@ -2,12 +2,21 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <set>
 
 #include "tools/PackReader.h"
 
 namespace {
+
+// "{w,h}" as texture packers write sizes. (Built with snprintf: GCC 12 reports a false
+// -Wrestrict on chains of std::string concatenation at -O3.)
+std::string sizeText(int w, int h) {
+    char text[32];
+    std::snprintf(text, sizeof text, "{%d,%d}", w, h);
+    return text;
+}
 
 using namespace packtest;
 namespace fs = std::filesystem;
@@ -95,8 +104,8 @@ TEST_F(AssetPack, AtlasPagesAreWellFormed) {
                 EXPECT_LE(f.x + w, a.width) << frames[i].first << " in " << name;
                 EXPECT_LE(f.y + h, a.height) << frames[i].first << " in " << name;
                 EXPECT_EQ(f.offset, "{0,0}");
-                EXPECT_EQ(f.sourceSize, "{" + std::to_string(f.w) + "," + std::to_string(f.h) + "}");
-                EXPECT_EQ(f.sourceColorRect, "{{0,0},{" + std::to_string(f.w) + "," + std::to_string(f.h) + "}}");
+                EXPECT_EQ(f.sourceSize, sizeText(f.w, f.h));
+                EXPECT_EQ(f.sourceColorRect, "{{0,0}," + sizeText(f.w, f.h) + "}");
                 for (std::size_t j = i + 1; j < frames.size(); ++j) {
                     const Frame& g = frames[j].second;
                     const int gw = g.rotated ? g.h : g.w, gh = g.rotated ? g.w : g.h;
