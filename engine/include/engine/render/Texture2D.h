@@ -1,0 +1,90 @@
+#pragma once
+// A texture: an RGBA image with premultiplied alpha, its sampling parameters, and whatever the
+// backend uploaded for it. Sizes are in pixels; 1 texture pixel = 1 canvas point.
+//
+// Textures are created without a graphics context: the pixels are kept in memory and the backend
+// uploads them at the first draw. A texture loaded from a file frees its memory copy after the
+// upload (and reads the file again should another backend need it).
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "engine/base/Geometry.h"
+#include "engine/base/Ref.h"
+#include "engine/render/GpuResource.h"
+#include "engine/render/Image.h"
+
+namespace engine {
+
+class Texture2D : public Ref {
+public:
+    enum class Filter : uint8_t { Linear, Nearest };
+    enum class Wrap : uint8_t { Clamp, Repeat };
+    struct Params {
+        Filter minFilter = Filter::Linear;
+        Filter magFilter = Filter::Linear;
+        Wrap wrapS = Wrap::Clamp;
+        Wrap wrapT = Wrap::Clamp;
+        constexpr bool operator==(const Params&) const = default;
+    };
+
+    // From a decoded image. `premultiplied` tells whether its colours are already multiplied by
+    // alpha; if not they are multiplied now. `path` is the file it came from (may be empty).
+    static Texture2D* createWithImage(Image image, bool premultiplied, const std::string& path = {});
+    // From raw RGBA rows (top row first), copied.
+    static Texture2D* createWithRGBA(const uint8_t* pixels, int width, int height, bool premultiplied);
+    // A texture to draw into (see RenderTexture); starts transparent.
+    static Texture2D* createRenderTarget(int width, int height);
+    // The stand-in for an image that could not be loaded: a magenta and white checkerboard.
+    static Texture2D* createPlaceholder(int width = 64, int height = 64);
+
+    int getPixelsWide() const { return width_; }
+    int getPixelsHigh() const { return height_; }
+    Size getContentSize() const { return {static_cast<float>(width_), static_cast<float>(height_)}; }
+    bool hasPremultipliedAlpha() const { return true; }
+    bool isPlaceholder() const { return placeholder_; }
+    bool isRenderTarget() const { return renderTarget_; }
+    // The file the texture was loaded from (empty for generated ones).
+    const std::string& getPath() const { return path_; }
+
+    // Repeat wrapping needs power-of-two sizes under OpenGL ES 2: on another size it is refused
+    // with a log line and the texture clamps.
+    void setTexParameters(const Params& params);
+    const Params& getTexParameters() const { return params_; }
+    void setAntiAliasTexParameters();  // linear filtering
+    void setAliasTexParameters();      // nearest filtering
+    static bool isPowerOfTwo(int n) { return n > 0 && (n & (n - 1)) == 0; }
+
+    // Replaces the pixels (the size may change). Not for render targets.
+    void updateWithImage(Image image, bool premultiplied);
+
+    // --- For backends ------------------------------------------------------------------------
+    // The pixels to upload: reads the file again if the memory copy was freed. Empty for a render
+    // target (or when the file is gone).
+    const Image& pixelsForUpload();
+    // Called after a successful upload: frees the memory copy when the file can give it back.
+    void didUpload();
+    uint32_t getContentVersion() const { return contentVersion_; }
+    uint32_t getParamsVersion() const { return paramsVersion_; }
+    GpuResource* getGpu() const { return gpu_.get(); }
+    void setGpu(std::unique_ptr<GpuResource> gpu) { gpu_ = std::move(gpu); }
+    void releaseGpu() { gpu_.reset(); }
+
+    ~Texture2D() override;
+
+private:
+    Texture2D() = default;
+
+    int width_ = 0, height_ = 0;
+    Image pixels_;
+    std::string path_;
+    Params params_;
+    bool placeholder_ = false;
+    bool renderTarget_ = false;
+    uint32_t contentVersion_ = 1;
+    uint32_t paramsVersion_ = 1;
+    std::unique_ptr<GpuResource> gpu_;
+};
+
+}  // namespace engine

@@ -1,0 +1,53 @@
+#pragma once
+// Textures loaded from image files, once each, keyed by the file's full path.
+//
+// File names are resolved through FileUtils::shared() (or the resolver set here). A file that is
+// missing or is not a readable PNG gives one log line and the shared placeholder texture (a
+// magenta and white checkerboard, see Texture2D::isPlaceholder); a placeholder is not cached, so
+// a file that appears later loads then. Never null.
+
+#include <functional>
+#include <string>
+#include <unordered_map>
+
+#include "engine/base/Ref.h"
+#include "engine/render/Texture2D.h"
+
+namespace engine {
+
+class TextureCache {
+public:
+    // The engine's cache.
+    static TextureCache& shared();
+    // Drops every texture of the shared cache (tests start from an empty one).
+    static void resetShared();
+
+    // Loads the file once; later calls answer the cached texture. Never null.
+    Texture2D* addImage(const std::string& fileName);
+    // Caches a texture made elsewhere under a key (replacing what was there).
+    void addTexture(const std::string& key, Texture2D* texture);
+    // The cached texture for a file name or full path, or null (nothing is loaded).
+    Texture2D* getTextureForKey(const std::string& fileNameOrKey) const;
+
+    // Drops every texture nothing but the cache holds (reference count 1).
+    void removeUnusedTextures();
+    void removeTexture(Texture2D* texture);
+    void removeTextureForKey(const std::string& fileNameOrKey);
+    void removeAllTextures();
+    size_t size() const { return textures_.size(); }
+
+    // The placeholder handed out for failed loads (one shared instance).
+    Texture2D* getPlaceholder();
+
+    // Overrides how a file name becomes a full path (empty = not found). Default: FileUtils::shared().
+    void setPathResolver(std::function<std::string(const std::string&)> resolver) { resolver_ = std::move(resolver); }
+
+private:
+    std::string fullPath(const std::string& fileName) const;
+
+    std::unordered_map<std::string, RefPtr<Texture2D>> textures_;
+    RefPtr<Texture2D> placeholder_;
+    std::function<std::string(const std::string&)> resolver_;
+};
+
+}  // namespace engine

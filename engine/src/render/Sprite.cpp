@@ -1,0 +1,228 @@
+#include "engine/render/Sprite.h"
+
+#include <utility>
+
+#include "engine/base/Log.h"
+#include "engine/render/ProgramCache.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/SpriteFrameCache.h"
+#include "engine/render/TextureCache.h"
+
+namespace engine {
+
+namespace {
+template <class Init>
+Sprite* make(Sprite* sprite, Init init) {
+    if (init(sprite)) {
+        sprite->autorelease();
+        return sprite;
+    }
+    delete sprite;
+    return nullptr;
+}
+}  // namespace
+
+Sprite::Sprite() = default;
+
+Sprite* Sprite::create() {
+    return make(new Sprite(), [](Sprite* s) { return s->init(); });
+}
+
+Sprite* Sprite::create(const std::string& file) {
+    Texture2D* texture = TextureCache::shared().addImage(file);
+    return createWithTexture(texture);
+}
+
+Sprite* Sprite::create(const std::string& file, const Rect& rect) {
+    Texture2D* texture = TextureCache::shared().addImage(file);
+    if (texture->isPlaceholder()) return createWithTexture(texture);
+    return createWithTexture(texture, rect);
+}
+
+Sprite* Sprite::createWithTexture(Texture2D* texture) {
+    Rect rect = texture ? Rect{Vec2{}, texture->getContentSize()} : Rect{};
+    return createWithTexture(texture, rect, false);
+}
+
+Sprite* Sprite::createWithTexture(Texture2D* texture, const Rect& rect, bool rotated) {
+    return make(new Sprite(), [&](Sprite* s) { return s->initWithTexture(texture, rect, rotated); });
+}
+
+Sprite* Sprite::createWithSpriteFrame(SpriteFrame* frame) {
+    return make(new Sprite(), [&](Sprite* s) { return s->initWithSpriteFrame(frame); });
+}
+
+Sprite* Sprite::createWithSpriteFrameName(const std::string& frameName) {
+    return createWithSpriteFrame(SpriteFrameCache::shared().getSpriteFrameByName(frameName));
+}
+
+bool Sprite::init() {
+    if (!Node::init()) return false;
+    setAnchorPoint(Vec2{0.5f, 0.5f});
+    return true;
+}
+
+bool Sprite::initWithTexture(Texture2D* texture, const Rect& rect, bool rotated) {
+    if (!init()) return false;
+    if (!texture) {
+        logTagged(LogLevel::Error, "render", "sprite from a null texture; showing a placeholder");
+        texture = TextureCache::shared().getPlaceholder();
+        texture_ = texture;
+        setTextureRect(Rect{Vec2{}, texture->getContentSize()});
+        return true;
+    }
+    texture_ = texture;
+    Size untrimmed = rect.size;
+    setTextureRect(rect, rotated, untrimmed);
+    return true;
+}
+
+bool Sprite::initWithSpriteFrame(SpriteFrame* frame) {
+    if (!init()) return false;
+    if (!frame) {
+        logTagged(LogLevel::Error, "render", "sprite from a null frame; showing a placeholder");
+        frame = SpriteFrameCache::shared().getPlaceholderFrame();
+    }
+    setSpriteFrame(frame);
+    return true;
+}
+
+void Sprite::setSpriteFrame(SpriteFrame* frame) {
+    if (!frame) {
+        logTagged(LogLevel::Error, "render", "setSpriteFrame: null frame ignored");
+        return;
+    }
+    frame_ = frame;
+    madeFrame_ = nullptr;
+    texture_ = frame->getTexture();
+    unflippedOffset_ = frame->getOffset();
+    rect_ = frame->getRect();
+    rectRotated_ = frame->isRotated();
+    Node::setContentSize(frame->getOriginalSize());
+    quadDirty_ = true;
+}
+
+void Sprite::setSpriteFrame(const std::string& frameName) {
+    setSpriteFrame(SpriteFrameCache::shared().getSpriteFrameByName(frameName));
+}
+
+SpriteFrame* Sprite::getSpriteFrame() const {
+    if (frame_) return frame_.get();
+    if (!madeFrame_ && texture_)
+        madeFrame_ = SpriteFrame::create(texture_.get(), rect_, rectRotated_, unflippedOffset_, getContentSize());
+    return madeFrame_.get();
+}
+
+bool Sprite::isFrameDisplayed(const SpriteFrame* frame) const {
+    if (!frame) return false;
+    if (frame == frame_.get()) return true;
+    return frame->getTexture() == texture_.get() && frame->getRect() == rect_ && frame->isRotated() == rectRotated_;
+}
+
+void Sprite::setTexture(Texture2D* texture) {
+    if (!texture) texture = TextureCache::shared().getPlaceholder();
+    texture_ = texture;
+    frame_ = nullptr;
+    madeFrame_ = nullptr;
+    setTextureRect(Rect{Vec2{}, texture->getContentSize()});
+}
+
+void Sprite::setTexture(const std::string& file) { setTexture(TextureCache::shared().addImage(file)); }
+
+void Sprite::setTextureRect(const Rect& rect) { setTextureRect(rect, false, rect.size); }
+
+void Sprite::setTextureRect(const Rect& rect, bool rotated, const Size& untrimmedSize) {
+    rect_ = rect;
+    rectRotated_ = rotated;
+    unflippedOffset_ = Vec2{};
+    frame_ = nullptr;
+    madeFrame_ = nullptr;
+    Node::setContentSize(untrimmedSize);
+    quadDirty_ = true;
+}
+
+void Sprite::setFlippedX(bool flipped) {
+    if (flippedX_ == flipped) return;
+    flippedX_ = flipped;
+    quadDirty_ = true;
+}
+
+void Sprite::setFlippedY(bool flipped) {
+    if (flippedY_ == flipped) return;
+    flippedY_ = flipped;
+    quadDirty_ = true;
+}
+
+void Sprite::setProgram(ShaderProgram* program) {
+    programState_ = program ? ProgramState::create(program) : nullptr;
+}
+
+void Sprite::setUniform4f(const std::string& name, float x, float y, float z, float w) {
+    if (!programState_)
+        programState_ = ProgramState::create(ProgramCache::shared().getBuiltin(BuiltinProgram::PositionTextureColor));
+    programState_->setUniform4f(name, x, y, z, w);
+}
+
+void Sprite::setContentSize(const Size& size) {
+    Node::setContentSize(size);
+    quadDirty_ = true;
+}
+
+void Sprite::updateLocalQuad() const {
+    quadDirty_ = false;
+    const Size& content = getContentSize();
+    Vec2 offset{flippedX_ ? -unflippedOffset_.x : unflippedOffset_.x, flippedY_ ? -unflippedOffset_.y : unflippedOffset_.y};
+    float x0 = (content.width - rect_.size.width) * 0.5f + offset.x;
+    float y0 = (content.height - rect_.size.height) * 0.5f + offset.y;
+    float x1 = x0 + rect_.size.width, y1 = y0 + rect_.size.height;
+    localQuad_.bl.x = x0, localQuad_.bl.y = y0;
+    localQuad_.br.x = x1, localQuad_.br.y = y0;
+    localQuad_.tl.x = x0, localQuad_.tl.y = y1;
+    localQuad_.tr.x = x1, localQuad_.tr.y = y1;
+
+    float w = texture_ ? static_cast<float>(texture_->getPixelsWide()) : 1.f;
+    float h = texture_ ? static_cast<float>(texture_->getPixelsHigh()) : 1.f;
+    if (w <= 0) w = 1;
+    if (h <= 0) h = 1;
+    float left = rect_.origin.x / w, top = rect_.origin.y / h;
+    if (rectRotated_) {
+        // Packed turned 90 degrees clockwise: the picture's left edge runs along the region's top.
+        float right = (rect_.origin.x + rect_.size.height) / w, bottom = (rect_.origin.y + rect_.size.width) / h;
+        if (flippedX_) std::swap(top, bottom);
+        if (flippedY_) std::swap(left, right);
+        localQuad_.bl.u = left, localQuad_.bl.v = top;
+        localQuad_.br.u = left, localQuad_.br.v = bottom;
+        localQuad_.tl.u = right, localQuad_.tl.v = top;
+        localQuad_.tr.u = right, localQuad_.tr.v = bottom;
+    } else {
+        float right = (rect_.origin.x + rect_.size.width) / w, bottom = (rect_.origin.y + rect_.size.height) / h;
+        if (flippedX_) std::swap(left, right);
+        if (flippedY_) std::swap(top, bottom);
+        localQuad_.bl.u = left, localQuad_.bl.v = bottom;
+        localQuad_.br.u = right, localQuad_.br.v = bottom;
+        localQuad_.tl.u = left, localQuad_.tl.v = top;
+        localQuad_.tr.u = right, localQuad_.tr.v = top;
+    }
+}
+
+Quad Sprite::makeWorldQuad(const AffineTransform& world) const {
+    if (quadDirty_) updateLocalQuad();
+    Quad q = localQuad_;
+    Color4B color = premultipliedColor(getDisplayedColor(), getDisplayedOpacity());
+    for (Vertex* v : {&q.bl, &q.br, &q.tl, &q.tr}) {
+        Vec2 p = world.apply(Vec2{v->x, v->y});
+        v->x = p.x;
+        v->y = p.y;
+        v->color = color;
+    }
+    return q;
+}
+
+void Sprite::draw(Renderer& renderer, const AffineTransform& transform, uint32_t) {
+    if (!texture_) return;
+    if (getDisplayedOpacity() == 0 && !programState_) return;
+    Quad quad = makeWorldQuad(transform);
+    renderer.submitQuads(texture_.get(), programState_.get(), blend_, &quad, 1, getGlobalZOrder());
+}
+
+}  // namespace engine

@@ -1,0 +1,216 @@
+#include "engine/render/SpriteFrameCache.h"
+
+#include <cmath>
+#include <memory>
+
+#include "engine/base/Log.h"
+#include "engine/render/TextureCache.h"
+#include "engine/storage/FileUtils.h"
+#include "engine/storage/PlistReader.h"
+#include "engine/storage/PlistStrings.h"
+#include "engine/storage/Value.h"
+
+namespace engine {
+
+namespace {
+
+std::unique_ptr<SpriteFrameCache>& sharedCache() {
+    static std::unique_ptr<SpriteFrameCache> cache;
+    return cache;
+}
+
+struct FrameData {
+    Rect rect;
+    bool rotated = false;
+    Vec2 offset;
+    Size originalSize;
+};
+
+bool finite(const Rect& r) {
+    return std::isfinite(r.origin.x) && std::isfinite(r.origin.y) && std::isfinite(r.size.width) &&
+           std::isfinite(r.size.height);
+}
+
+// Reads one frame entry in any of the packer's formats; false when it is unusable.
+bool readFrame(const Value& entry, int format, FrameData& out) {
+    if (!entry.isDict()) return false;
+    bool ok = true;
+    if (format == 0) {
+        out.rect = {entry["x"].asFloat(), entry["y"].asFloat(), entry["width"].asFloat(), entry["height"].asFloat()};
+        out.offset = {entry["offsetX"].asFloat(), entry["offsetY"].asFloat()};
+        out.originalSize = {std::fabs(entry["originalWidth"].asFloat()), std::fabs(entry["originalHeight"].asFloat())};
+    } else if (format == 3) {
+        ok = parseRectString(entry["textureRect"].asString(), out.rect);
+        parseVec2String(entry["spriteOffset"].asString(), out.offset);
+        parseSizeString(entry["spriteSourceSize"].asString(), out.originalSize);
+        out.rotated = entry["textureRotated"].asBool();
+    } else {
+        ok = parseRectString(entry["frame"].asString(), out.rect);
+        parseVec2String(entry["offset"].asString(), out.offset);
+        parseSizeString(entry["sourceSize"].asString(), out.originalSize);
+        out.rotated = format == 2 && entry["rotated"].asBool();
+    }
+    if (!ok || !finite(out.rect) || out.rect.size.width <= 0 || out.rect.size.height <= 0 || out.rect.origin.x < 0 ||
+        out.rect.origin.y < 0)
+        return false;
+    if (!std::isfinite(out.offset.x) || !std::isfinite(out.offset.y)) out.offset = {};
+    if (!(out.originalSize.width > 0) || !(out.originalSize.height > 0) || !std::isfinite(out.originalSize.width) ||
+        !std::isfinite(out.originalSize.height))
+        out.originalSize = out.rect.size;
+    out.originalSize = {std::round(out.originalSize.width), std::round(out.originalSize.height)};
+    return true;
+}
+
+std::string directoryOf(const std::string& path) {
+    size_t slash = path.find_last_of('/');
+    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+}
+
+std::string withPngExtension(const std::string& plist) {
+    size_t slash = plist.find_last_of('/');
+    size_t dot = plist.find_last_of('.');
+    std::string stem = (dot != std::string::npos && (slash == std::string::npos || dot > slash)) ? plist.substr(0, dot)
+                                                                                                 : plist;
+    return stem + ".png";
+}
+
+}  // namespace
+
+SpriteFrameCache& SpriteFrameCache::shared() {
+    auto& cache = sharedCache();
+    if (!cache) cache = std::make_unique<SpriteFrameCache>();
+    return *cache;
+}
+
+void SpriteFrameCache::resetShared() { sharedCache().reset(); }
+
+std::string SpriteFrameCache::atlasKey(const std::string& plist) const {
+    std::string full = FileUtils::shared().fullPathForFilename(plist);
+    return full.empty() ? plist : full;
+}
+
+void SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist) { addSpriteFramesWithFile(plist, {}); }
+
+void SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist, const std::string& textureFile) {
+    std::string path = FileUtils::shared().fullPathForFilename(plist);
+    if (path.empty()) {
+        logTagged(LogLevel::Error, "render", "atlas not found: %s", plist.c_str());
+        return;
+    }
+    if (atlases_.count(path)) return;
+    Value root = PlistReader::readFile(path);
+    if (root.isNull()) return;  // the reader said why
+    if (!root["frames"].isDict()) {
+        logTagged(LogLevel::Error, "render", "atlas %s has no frames; nothing added", plist.c_str());
+        return;
+    }
+    std::string textureName = textureFile;
+    if (textureName.empty()) {
+        const Value& metadata = root["metadata"];
+        textureName = metadata["realTextureFileName"].asString();
+        if (textureName.empty()) textureName = metadata["textureFileName"].asString();
+        if (textureName.empty()) textureName = withPngExtension(plist.substr(plist.find_last_of('/') + 1));
+    }
+    // Beside the plist first, then wherever the search paths find it.
+    std::string besidePlist = FileUtils::resolveInDirectory(directoryOf(path), textureName);
+    Texture2D* texture = nullptr;
+    if (!besidePlist.empty() && !FileUtils::shared().fullPathForFilename(besidePlist).empty()) {
+        texture = TextureCache::shared().addImage(besidePlist);
+    } else if (!FileUtils::shared().fullPathForFilename(textureName).empty()) {
+        texture = TextureCache::shared().addImage(textureName);
+    } else {
+        logTagged(LogLevel::Error, "render", "atlas %s: texture %s is missing; its frames show a placeholder",
+                  plist.c_str(), textureName.c_str());
+        texture = TextureCache::shared().getPlaceholder();
+    }
+    load(path, root, texture);
+}
+
+void SpriteFrameCache::load(const std::string& key, const Value& root, Texture2D* texture) {
+    int format = root["metadata"]["format"].asInt(2);
+    if (format < 0 || format > 3) {
+        logTagged(LogLevel::Warning, "render", "atlas %s: unknown format %d, reading it as format 2", key.c_str(),
+                  format);
+        format = 2;
+    }
+    auto& owned = atlases_[key];
+    float texW = static_cast<float>(texture->getPixelsWide()), texH = static_cast<float>(texture->getPixelsHigh());
+    for (const auto& [name, entry] : root["frames"].asDict()) {
+        FrameData data;
+        if (!readFrame(entry, format, data)) {
+            logTagged(LogLevel::Error, "render", "atlas %s: frame %s is malformed; skipped", key.c_str(), name.c_str());
+            continue;
+        }
+        SpriteFrame* frame = nullptr;
+        if (texture->isPlaceholder()) {
+            frame = SpriteFrame::create(texture, Rect{0, 0, texW, texH}, false, Vec2{}, data.originalSize);
+            frame->setPlaceholder(true);
+        } else {
+            float coverW = data.rotated ? data.rect.size.height : data.rect.size.width;
+            float coverH = data.rotated ? data.rect.size.width : data.rect.size.height;
+            if (data.rect.origin.x + coverW > texW || data.rect.origin.y + coverH > texH) {
+                logTagged(LogLevel::Error, "render", "atlas %s: frame %s lies outside its %gx%g texture; skipped",
+                          key.c_str(), name.c_str(), texW, texH);
+                continue;
+            }
+            frame = SpriteFrame::create(texture, data.rect, data.rotated, data.offset, data.originalSize);
+        }
+        if (frames_.count(name)) {
+            logTagged(LogLevel::Warning, "render", "frame %s is already loaded; %s's copy is ignored", name.c_str(),
+                      key.c_str());
+            continue;
+        }
+        if (frame->getName().empty()) frame->setName(name);
+        frames_[name] = frame;
+        owned.emplace_back(name, frame);
+    }
+}
+
+bool SpriteFrameCache::isSpriteFramesWithFileLoaded(const std::string& plist) const {
+    return atlases_.count(atlasKey(plist)) > 0;
+}
+
+void SpriteFrameCache::removeSpriteFramesFromFile(const std::string& plist) {
+    auto it = atlases_.find(atlasKey(plist));
+    if (it == atlases_.end()) return;
+    for (const auto& [name, frame] : it->second) {
+        auto f = frames_.find(name);
+        if (f != frames_.end() && f->second.get() == frame) frames_.erase(f);
+    }
+    atlases_.erase(it);
+}
+
+void SpriteFrameCache::addSpriteFrame(SpriteFrame* frame, const std::string& name) {
+    if (!frame || name.empty()) return;
+    if (frame->getName().empty()) frame->setName(name);
+    frames_[name] = frame;
+}
+
+SpriteFrame* SpriteFrameCache::findSpriteFrame(const std::string& name) const {
+    auto it = frames_.find(name);
+    return it == frames_.end() ? nullptr : it->second.get();
+}
+
+SpriteFrame* SpriteFrameCache::getSpriteFrameByName(const std::string& name) {
+    if (SpriteFrame* frame = findSpriteFrame(name)) return frame;
+    logTagged(LogLevel::Error, "render", "sprite frame not found: %s", name.c_str());
+    return getPlaceholderFrame();
+}
+
+SpriteFrame* SpriteFrameCache::getPlaceholderFrame() {
+    if (!placeholder_) {
+        Texture2D* texture = TextureCache::shared().getPlaceholder();
+        placeholder_ = SpriteFrame::createWithTexture(texture, Rect{Vec2{}, texture->getContentSize()});
+        placeholder_->setPlaceholder(true);
+    }
+    return placeholder_.get();
+}
+
+void SpriteFrameCache::removeSpriteFrameByName(const std::string& name) { frames_.erase(name); }
+
+void SpriteFrameCache::removeSpriteFrames() {
+    frames_.clear();
+    atlases_.clear();
+}
+
+}  // namespace engine

@@ -1,0 +1,103 @@
+#include "engine/render/TextureCache.h"
+
+#include <memory>
+
+#include "engine/base/Log.h"
+#include "engine/storage/FileUtils.h"
+
+namespace engine {
+
+namespace {
+std::unique_ptr<TextureCache>& sharedCache() {
+    static std::unique_ptr<TextureCache> cache;
+    return cache;
+}
+}  // namespace
+
+TextureCache& TextureCache::shared() {
+    auto& cache = sharedCache();
+    if (!cache) cache = std::make_unique<TextureCache>();
+    return *cache;
+}
+
+void TextureCache::resetShared() { sharedCache().reset(); }
+
+std::string TextureCache::fullPath(const std::string& fileName) const {
+    if (resolver_) return resolver_(fileName);
+    return FileUtils::shared().fullPathForFilename(fileName);
+}
+
+Texture2D* TextureCache::getPlaceholder() {
+    if (!placeholder_) placeholder_ = Texture2D::createPlaceholder();
+    return placeholder_.get();
+}
+
+Texture2D* TextureCache::addImage(const std::string& fileName) {
+    if (auto it = textures_.find(fileName); it != textures_.end()) return it->second.get();
+    std::string path = fullPath(fileName);
+    if (path.empty()) {
+        logTagged(LogLevel::Error, "render", "image not found: %s; showing a placeholder", fileName.c_str());
+        return getPlaceholder();
+    }
+    if (auto it = textures_.find(path); it != textures_.end()) return it->second.get();
+
+    std::vector<uint8_t> bytes = FileUtils::shared().getDataFromFile(path);
+    if (bytes.empty()) return getPlaceholder();  // the files service said why
+    Image image;
+    std::string error;
+    if (!image.loadPng(bytes.data(), bytes.size(), path, &error)) {
+        logTagged(LogLevel::Error, "render", "image %s is not a readable PNG (%s); showing a placeholder",
+                  fileName.c_str(), error.c_str());
+        return getPlaceholder();
+    }
+    Texture2D* texture = Texture2D::createWithImage(std::move(image), false, path);
+    textures_[path] = texture;
+    return texture;
+}
+
+void TextureCache::addTexture(const std::string& key, Texture2D* texture) {
+    if (!texture || key.empty()) return;
+    textures_[key] = texture;
+}
+
+Texture2D* TextureCache::getTextureForKey(const std::string& fileNameOrKey) const {
+    if (auto it = textures_.find(fileNameOrKey); it != textures_.end()) return it->second.get();
+    std::string path = fullPath(fileNameOrKey);
+    if (path.empty()) return nullptr;
+    auto it = textures_.find(path);
+    return it == textures_.end() ? nullptr : it->second.get();
+}
+
+void TextureCache::removeUnusedTextures() {
+    // A texture dropped here may release nothing else, but loop in case a texture's death frees
+    // the last hold on another (e.g. a future texture that keeps a source texture).
+    bool removed = true;
+    while (removed) {
+        removed = false;
+        for (auto it = textures_.begin(); it != textures_.end();) {
+            if (it->second->getReferenceCount() == 1) {
+                it = textures_.erase(it);
+                removed = true;
+            } else {
+                ++it;
+            }
+        }
+    }
+}
+
+void TextureCache::removeTexture(Texture2D* texture) {
+    for (auto it = textures_.begin(); it != textures_.end();) {
+        if (it->second.get() == texture) it = textures_.erase(it);
+        else ++it;
+    }
+}
+
+void TextureCache::removeTextureForKey(const std::string& fileNameOrKey) {
+    if (textures_.erase(fileNameOrKey) > 0) return;
+    std::string path = fullPath(fileNameOrKey);
+    if (!path.empty()) textures_.erase(path);
+}
+
+void TextureCache::removeAllTextures() { textures_.clear(); }
+
+}  // namespace engine

@@ -1,0 +1,144 @@
+// The draw pass reuses its memory: once warmed up, a frame of sprites, a batch node, clipping,
+// a render texture, a colour layer and a custom command allocates nothing. Counted on the null
+// device, so only the engine's own code is measured (GL drivers allocate as they please).
+//
+// A test executable of its own: it replaces the global operator new, which would otherwise take
+// the sanitizer's new/delete checks away from the other drawing tests.
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
+
+#include "engine/render/ClippingNode.h"
+#include "engine/render/Image.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/RenderTexture.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/SpriteBatchNode.h"
+#include "engine/render/SpriteFrame.h"
+#include "engine/render/Texture2D.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Layer.h"
+#include "engine/scene/Scene.h"
+#include "support/Harness.h"
+
+namespace {
+std::atomic<bool> counting{false};
+std::atomic<long> allocations{0};
+}  // namespace
+
+// Every replaceable form but the aligned ones (those stay the library's, new and delete alike).
+namespace {
+void* counted(std::size_t size) noexcept {
+    if (counting.load(std::memory_order_relaxed)) allocations.fetch_add(1, std::memory_order_relaxed);
+    return std::malloc(size ? size : 1);
+}
+// Not inlined: GCC would otherwise see free() of what it takes for the library's new.
+__attribute__((noinline)) void release(void* p) noexcept { std::free(p); }
+}  // namespace
+
+void* operator new(std::size_t size) {
+    if (void* p = counted(size)) return p;
+    throw std::bad_alloc();
+}
+void* operator new[](std::size_t size) {
+    if (void* p = counted(size)) return p;
+    throw std::bad_alloc();
+}
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept { return counted(size); }
+void* operator new[](std::size_t size, const std::nothrow_t&) noexcept { return counted(size); }
+void operator delete(void* p) noexcept { release(p); }
+void operator delete[](void* p) noexcept { release(p); }
+void operator delete(void* p, std::size_t) noexcept { release(p); }
+void operator delete[](void* p, std::size_t) noexcept { release(p); }
+void operator delete(void* p, const std::nothrow_t&) noexcept { release(p); }
+void operator delete[](void* p, const std::nothrow_t&) noexcept { release(p); }
+
+using namespace engine;
+
+namespace {
+
+TEST(RendererAllocation, SteadyStateFramesAllocateNothing) {
+    testsupport::Harness harness;
+    RefPtr<Texture2D> atlas = Texture2D::createWithImage(Image(64, 64, Color4B{255, 0, 0, 255}), true);
+    RefPtr<SpriteFrame> frames[] = {SpriteFrame::createWithTexture(atlas.get(), Rect{0, 0, 16, 16}),
+                                    SpriteFrame::create(atlas.get(), Rect{32, 0, 20, 10}, true, Vec2{2, 1},
+                                                        Size{24, 12})};
+    RefPtr<Texture2D> disc = Texture2D::createWithImage(Image(32, 32, Color4B{255, 255, 255, 255}), true);
+    auto renderer = Renderer::createNull();
+    renderer->setView({320, 180}, Rect{0, 0, 320, 180});
+    harness.director()->setRenderer(renderer.get());
+    Scene* scene = harness.runScene();
+
+    scene->addChild(LayerColor::create(Color4B{10, 20, 30, 255}));
+    for (int i = 0; i < 200; ++i) {
+        Sprite* s = Sprite::createWithSpriteFrame(frames[i % 2].get());
+        s->setPosition(static_cast<float>(i), 50);
+        s->setGlobalZOrder(static_cast<float>(i % 3));
+        scene->addChild(s);
+    }
+    SpriteBatchNode* batch = SpriteBatchNode::createWithTexture(disc.get());
+    for (int i = 0; i < 20; ++i) batch->addChild(Sprite::createWithTexture(batch->getTexture()));
+    scene->addChild(batch);
+    ClippingNode* clip = ClippingNode::create(Sprite::createWithTexture(disc.get()));
+    clip->setAlphaThreshold(0.05f);
+    clip->addChild(Sprite::createWithSpriteFrame(frames[0].get()));
+    scene->addChild(clip);
+    RenderTexture* board = RenderTexture::create(64, 64);
+    scene->addChild(board);
+    Sprite* brush = Sprite::createWithSpriteFrame(frames[0].get());
+    brush->retain();
+    struct Painter : Node {
+        RenderTexture* board = nullptr;
+        Sprite* brush = nullptr;
+        int customRuns = 0;
+        void draw(Renderer& r, const AffineTransform& world, uint32_t) override {
+            board->begin();
+            board->drawNode(brush);
+            board->end();
+            r.submitCustom(getGlobalZOrder(), world, [this](CustomDrawContext& context) {
+                ++customRuns;
+                static const float strip[] = {0, 0, 10, 0, 0, 10, 10, 10};
+                PrimitiveDraw draw;
+                draw.count = 4;
+                draw.position = {strip, 2, AttribType::Float, false};
+                context.draw(draw);
+            });
+        }
+    };
+    auto* painter = new Painter();
+    painter->init();
+    painter->autorelease();
+    painter->board = board;
+    painter->brush = brush;
+    scene->addChild(painter);
+    harness.stepFrames(1);  // the autorelease pool lets go of the new objects
+
+    auto frame = [&] {
+        renderer->beginFrame(Color4F::BLACK);
+        scene->visit(*renderer, AffineTransform::identity(), 0);
+        renderer->endFrame();
+    };
+    for (int i = 0; i < 3; ++i) frame();
+    // The counter counts (guards against a replacement that is not in effect).
+    counting = true;
+    void* volatile probe = ::operator new(16);  // a call, not a new-expression: not elided
+    ::operator delete(probe);
+    counting = false;
+    ASSERT_EQ(allocations.load(), 1);
+    allocations = 0;
+    counting = true;
+    for (int i = 0; i < 10; ++i) frame();
+    counting = false;
+    EXPECT_EQ(allocations.load(), 0);
+    EXPECT_EQ(painter->customRuns, 14);
+    EXPECT_GT(renderer->getStats().quads, 220u);
+    EXPECT_EQ(renderer->getStats().clips, 1u);
+
+    brush->release();
+    harness.director()->setRenderer(nullptr);
+}
+
+}  // namespace
