@@ -26,6 +26,10 @@ Ref* Ref::autorelease() {
     return this;
 }
 
+void releaseWeakControl(WeakControl* control) {
+    if (--control->handles == 0 && control->object == nullptr) delete control;
+}
+
 WeakControl* Ref::weakControl() {
     if (!weak_) weak_ = new WeakControl{this, 0};
     return weak_;

@@ -3,6 +3,7 @@
 #include <lame/lame.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <fstream>
@@ -65,13 +66,15 @@ std::vector<std::uint8_t> makeId3v2Tag(std::size_t padding) {
     std::vector<std::uint8_t> frame = {'T', 'I', 'T', '2', 0, 0, 0, static_cast<std::uint8_t>(title.size() + 1), 0, 0, 0};
     frame.insert(frame.end(), title.begin(), title.end());
     const std::size_t size = frame.size() + padding;
-    std::vector<std::uint8_t> tag = {'I', 'D', '3', 3, 0, 0,
-                                     static_cast<std::uint8_t>((size >> 21) & 0x7F),
-                                     static_cast<std::uint8_t>((size >> 14) & 0x7F),
-                                     static_cast<std::uint8_t>((size >> 7) & 0x7F),
-                                     static_cast<std::uint8_t>(size & 0x7F)};
-    tag.insert(tag.end(), frame.begin(), frame.end());
-    tag.insert(tag.end(), padding, 0);
+    std::vector<std::uint8_t> tag;
+    tag.reserve(10 + size);
+    for (std::uint8_t byte : {std::uint8_t{'I'}, std::uint8_t{'D'}, std::uint8_t{'3'}, std::uint8_t{3},
+                              std::uint8_t{0}, std::uint8_t{0}}) {
+        tag.push_back(byte);
+    }
+    for (int shift : {21, 14, 7, 0}) tag.push_back(static_cast<std::uint8_t>((size >> shift) & 0x7F));
+    tag.resize(10 + frame.size() + padding, 0);
+    std::copy(frame.begin(), frame.end(), tag.begin() + 10);
     return tag;
 }
 

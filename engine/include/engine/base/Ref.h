@@ -23,6 +23,9 @@ struct WeakControl {
     uint32_t handles = 0;
 };
 
+// Drops one weak handle; frees the control block when it was the last and the object is gone.
+void releaseWeakControl(WeakControl* control);
+
 class Ref {
 public:
     Ref(const Ref&) = delete;
@@ -121,8 +124,7 @@ private:
         if (control_) ++control_->handles;
     }
     void drop() {
-        if (control_ && --control_->handles == 0 && control_->object == nullptr) delete control_;
-        control_ = nullptr;
+        if (WeakControl* control = std::exchange(control_, nullptr)) releaseWeakControl(control);
     }
     WeakControl* control_ = nullptr;
 };
