@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "RenderFixture.h"
+#include "support/IgnoreLeaks.h"
 #include "engine/render/ClippingNode.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/gl/EglHeadlessSurface.h"
@@ -47,6 +48,9 @@ void drawAndProbe(Renderer& renderer, Size pixels) {
 TEST(SurfaceTest, SdlWindowDrawsWithAStencilBufferAndReadsBack) {
     const char* driver = std::getenv("SDL_VIDEODRIVER");
     if (!driver || std::string(driver) != "offscreen") GTEST_SKIP() << "needs SDL_VIDEODRIVER=offscreen";
+    // SDL loads and unloads its own copy of the GL driver for the window; what that driver keeps
+    // for the process can no longer be attributed to a library once it is unloaded.
+    testsupport::IgnoreLeaksInScope systemLibraries;
     SdlWindowSurface::Options options;
     options.width = 160;
     options.height = 90;
