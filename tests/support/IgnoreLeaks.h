@@ -14,7 +14,8 @@ public:
     IgnoreLeaksInScope() { __lsan_disable(); }
     ~IgnoreLeaksInScope() { __lsan_enable(); }
 #else
-    IgnoreLeaksInScope() = default;
+    IgnoreLeaksInScope() {}
+    ~IgnoreLeaksInScope() {}
 #endif
     IgnoreLeaksInScope(const IgnoreLeaksInScope&) = delete;
     IgnoreLeaksInScope& operator=(const IgnoreLeaksInScope&) = delete;
