@@ -1,0 +1,151 @@
+#include "CommandLine.h"
+
+#include <charconv>
+#include <functional>
+#include <map>
+
+#include "engine/base/Random.h"
+
+namespace runner {
+namespace {
+
+bool parseUnsigned(const std::string& text, uint64_t max, uint64_t& out) {
+    if (text.empty() || text[0] == '+' || text[0] == '-') return false;
+    auto result = std::from_chars(text.data(), text.data() + text.size(), out);
+    return result.ec == std::errc() && result.ptr == text.data() + text.size() && out <= max;
+}
+
+using Setter = std::function<std::string(Options&, const std::string&)>;
+
+const std::map<std::string, Setter>& valueOptions() {
+    static const std::map<std::string, Setter> options = {
+        {"--scale",
+         [](Options& o, const std::string& v) -> std::string {
+             if (v == "1" || v == "1.0") {
+                 o.scale = 1.0f;
+             } else if (v == "0.5" || v == ".5") {
+                 o.scale = 0.5f;
+             } else {
+                 return "--scale must be 1.0 or 0.5, not \"" + v + "\"";
+             }
+             return {};
+         }},
+        {"--platform",
+         [](Options& o, const std::string& v) -> std::string {
+             if (v.empty()) return "--platform needs a name";
+             o.platform = v;
+             return {};
+         }},
+        {"--locale",
+         [](Options& o, const std::string& v) -> std::string {
+             if (v.empty()) return "--locale needs a name such as en or pt_BR";
+             o.locale = v;
+             return {};
+         }},
+        {"--assets",
+         [](Options& o, const std::string& v) -> std::string {
+             if (v.empty()) return "--assets needs a directory";
+             o.assets = v;
+             return {};
+         }},
+        {"--writable",
+         [](Options& o, const std::string& v) -> std::string {
+             if (v.empty()) return "--writable needs a directory";
+             o.writable = v;
+             return {};
+         }},
+        {"--frames",
+         [](Options& o, const std::string& v) -> std::string {
+             uint64_t n = 0;
+             if (!parseUnsigned(v, 1000000000000ull, n)) {
+                 return "--frames needs a whole number of frames, not \"" + v + "\"";
+             }
+             o.frames = static_cast<int64_t>(n);
+             return {};
+         }},
+        {"--script",
+         [](Options& o, const std::string& v) -> std::string {
+             if (v.empty()) return "--script needs a file";
+             o.script = v;
+             return {};
+         }},
+        {"--trace",
+         [](Options& o, const std::string& v) -> std::string {
+             if (v.empty()) return "--trace needs a file";
+             o.trace = v;
+             return {};
+         }},
+        {"--seed",
+         [](Options& o, const std::string& v) -> std::string {
+             uint64_t n = 0;
+             if (!parseUnsigned(v, 0xFFFFFFFFull, n)) {
+                 return "--seed needs a whole number from 0 to 4294967295, not \"" + v + "\"";
+             }
+             o.seed = static_cast<uint32_t>(n);
+             return {};
+         }},
+    };
+    return options;
+}
+
+}  // namespace
+
+ParseResult parseCommandLine(const std::vector<std::string>& arguments) {
+    ParseResult result;
+    result.options.seed = engine::DefaultRandomSeed;
+    for (size_t i = 0; i < arguments.size(); ++i) {
+        std::string name = arguments[i];
+        std::optional<std::string> inlineValue;
+        if (size_t equals = name.find('='); name.rfind("--", 0) == 0 && equals != std::string::npos) {
+            inlineValue = name.substr(equals + 1);
+            name = name.substr(0, equals);
+        }
+        if (name == "--headless" || name == "--help" || name == "-h") {
+            if (inlineValue) {
+                result.error = name + " takes no value";
+                return result;
+            }
+            if (name == "--headless") {
+                result.options.headless = true;
+            } else {
+                result.options.help = true;
+            }
+            continue;
+        }
+        auto option = valueOptions().find(name);
+        if (option == valueOptions().end()) {
+            result.error = "unknown argument \"" + arguments[i] + "\" (see --help)";
+            return result;
+        }
+        std::string value;
+        if (inlineValue) {
+            value = *inlineValue;
+        } else if (i + 1 < arguments.size()) {
+            value = arguments[++i];
+        } else {
+            result.error = name + " needs a value";
+            return result;
+        }
+        result.error = option->second(result.options, value);
+        if (!result.error.empty()) return result;
+    }
+    return result;
+}
+
+std::vector<std::string> usageLines() {
+    return {
+        "usage: gobbleton [options]",
+        "  --headless        no window: an offscreen surface, silent audio, the virtual clock",
+        "  --scale 1.0|0.5   the art profile: 1.0 = 1920x1080 canvas, 0.5 = 960x540 (default 1.0)",
+        "  --platform NAME   the platform kind the host reports",
+        "  --locale NAME     the locale the host reports (en, de, pt_BR...)",
+        "  --assets DIR      the asset directory",
+        "  --writable DIR    where settings and captures are written",
+        "  --frames N        stop after N frames",
+        "  --script FILE     play the commands in FILE (see README)",
+        "  --trace FILE      write the run's events to FILE as JSON lines",
+        "  --seed N          the random seed of headless runs (default 1)",
+    };
+}
+
+}  // namespace runner

@@ -1,0 +1,157 @@
+#pragma once
+// The stage on which the day is played. It owns the one monster of the day, one instance of every
+// activity and the in-game bar. It loads the activities and sprite sheets of the part of the day
+// that the plan's position falls in, keeps them in plan order (`activities`), places the current
+// one on screen and the others in a row beside it (one canvas width apart, parked at y -50000),
+// and steps forward and back through the plan, handing over to the curtain when a step leaves the
+// loaded part. It also receives the scene's physics contacts.
+//
+// A step is never half made: the position moves only when the step is carried out. A step the
+// stage cannot make (back on the day's first activity, or a crossing to another part while the
+// curtain is busy or missing) leaves the position and the direction as they were and gives input
+// back at once to the stage, the current activity and the in-game bar, which the bar took before
+// asking.
+//
+// Unloading a part (unloadActivities) unloads every loaded activity, empties the list and frees the
+// part's sprite sheets; only the dress sheets stay, because the monster wears the dresses through
+// the day.
+//
+// Activities are made through a table of creators by kind: a kind without a creator has no
+// activity, and the loaders and the placing skip it. Tests put their own creators in the table.
+
+#include <array>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/base/Ref.h"
+#include "game/day/Activity.h"
+#include "game/foundation/CustomLayer.h"
+
+namespace engine {
+class PhysicsContact;
+class PhysicsContactListener;
+}  // namespace engine
+
+class ActivityAfterSchoolBasketball;
+class ActivityAfterSchoolFair;
+class ActivityAfterSchoolKarate;
+class ActivityBathtub;
+class ActivityBreakfast;
+class ActivityBrushTeeth;
+class ActivityCafeteria;
+class ActivityDinner;
+class ActivityDressUp;
+class ActivityFarmApplePie;
+class ActivityFarmFireFlies;
+class ActivityFarmFruitCatcher;
+class ActivityFarmSheep;
+class ActivityGoToSleep;
+class ActivityMuseumFossil;
+class ActivityMuseumPaint;
+class ActivityMuseumPlanetarium;
+class ActivityMuseumRocket;
+class ActivitySchoolChemistry;
+class ActivitySchoolHotAir;
+class ActivitySchoolMinerals;
+class ActivitySchoolPlant;
+class ActivityWakeUp;
+class Monster;
+
+class GameLayer : public CustomLayer {
+public:
+    // Makes the activity of one kind (and stores it in its field); null for none.
+    using ActivityCreator = std::function<Activity*(GameLayer& stage)>;
+
+    // The order in which the stage makes its activities.
+    static const std::array<Activity::Activities, Activity::numberOfActivities> creationOrder;
+
+    static GameLayer* create();
+    bool init() override;
+    void onEnter() override;
+
+    // --- The factory ------------------------------------------------------------------------
+    static void setActivityCreator(Activity::Activities kind, ActivityCreator creator);
+    // Back to the game's own activity classes.
+    static void resetActivityCreators();
+
+    // --- Parts of the day -------------------------------------------------------------------
+    // Each swaps the sprite sheets and loads the part's activities into `activities`.
+    void loadMorningActivities();
+    void loadAfternoonActivities();
+    void loadEveningActivities();
+    // Unloads every loaded activity in list order, empties the list and frees the part's sheets.
+    void unloadActivities();
+    // The sheets the loaded part added (profiled plist names), the dress sheets excepted.
+    const std::vector<std::string>& partAtlases() const { return partAtlases_; }
+
+    // Places the current activity at (0, 0), the others in a row one canvas width apart at y
+    // -50000, and prepares the current one.
+    void sortActivities();
+    // One step forward or back in the plan.
+    void moveToNextActivity();
+    void moveToPreviousActivity();
+
+    // The activity on screen, or null.
+    Activity* getCurrentActivity() const;
+    // The stage's activity of a kind, or null when the game has none.
+    Activity* activityOfType(int type) const;
+
+    // --- Fields -----------------------------------------------------------------------------
+    // The in-game bar, a child of the stage (held by its base class until the bar is built).
+    CustomLayer* menuGameLayer = nullptr;
+    ActivityBreakfast* breakfastActivity = nullptr;
+    ActivityWakeUp* wakeUpActivity = nullptr;
+    ActivityBrushTeeth* brushTeethActivity = nullptr;
+    ActivityDressUp* dressUpActivity = nullptr;
+    ActivitySchoolPlant* schoolPlantActivity = nullptr;
+    ActivitySchoolChemistry* schoolChemistryActivity = nullptr;
+    ActivitySchoolHotAir* schoolHotAirActivity = nullptr;
+    ActivitySchoolMinerals* schoolMineralsActivity = nullptr;
+    ActivityCafeteria* cafeteriaActivity = nullptr;
+    ActivityAfterSchoolFair* afterSchoolFairActivity = nullptr;
+    ActivityAfterSchoolKarate* afterSchoolKarateActivity = nullptr;
+    ActivityAfterSchoolBasketball* afterSchoolBasketballActivity = nullptr;
+    ActivityBathtub* bathtubActivity = nullptr;
+    ActivityDinner* dinnerActivity = nullptr;
+    ActivityGoToSleep* goToSleepActivity = nullptr;
+    ActivityFarmFruitCatcher* farmFruitCatcherActivity = nullptr;
+    ActivityFarmApplePie* farmApplePieActivity = nullptr;
+    ActivityFarmSheep* farmSheepActivity = nullptr;
+    ActivityFarmFireFlies* farmFireFliesActivity = nullptr;
+    ActivityMuseumFossil* museumFossilActivity = nullptr;
+    ActivityMuseumPaint* museumPaintActivity = nullptr;
+    ActivityMuseumRocket* museumRocketActivity = nullptr;
+    ActivityMuseumPlanetarium* museumPlanetariumActivity = nullptr;
+    // The loaded part of the day, in plan order.
+    std::vector<Activity*> activities;
+    // The position of the activity on screen in `activities` (-1: none).
+    int currentActivity = -1;
+    // +1 after next, -1 after back, 0 after placing.
+    int direction = 0;
+    Monster* monster = nullptr;
+
+    ~GameLayer() override;
+
+protected:
+    GameLayer();
+
+private:
+    void createActivities();
+    void loadActivities(const std::vector<Activity::Activities>& kinds);
+    void swapAtlases(const std::vector<std::string>& removed, const std::vector<std::string>& added);
+    void addSharedAtlas(const std::string& name);
+    void freePartAtlases();
+    // Whether the curtain can cross to another part of the day now.
+    bool canCrossParts() const;
+    // The curtain crosses to the part the position falls in (or plays the night).
+    void proceedWithGame();
+    // A step that cannot be made: everything as it was, input given back.
+    void refuseStep(int previousDirection, const char* why);
+    void finishDay();
+    bool onContactBegin(engine::PhysicsContact& contact);
+
+    std::array<Activity*, Activity::numberOfActivities> activityByType_{};
+    std::vector<std::string> partAtlases_;
+    engine::RefPtr<engine::PhysicsContactListener> contactListener_;
+};

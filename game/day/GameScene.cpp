@@ -1,0 +1,108 @@
+#include "game/day/GameScene.h"
+
+#include "engine/audio/AudioEngine.h"
+#include "engine/base/Log.h"
+#include "engine/input/EventDispatcher.h"
+#include "engine/input/EventListenerKeyboard.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/scene/Director.h"
+#include "game/day/GameLayer.h"
+#include "game/foundation/CustomGlobals.h"
+#include "game/foundation/CustomLayer.h"
+
+GameScene* GameScene::gameScene = nullptr;
+
+engine::Scene* GameScene::createScene() {
+    engine::Scene* scene = engine::createSceneWithPhysics();
+    if (engine::PhysicsWorld* world = engine::getPhysicsWorld(scene)) {
+        world->setGravity({0, gravityPerScaleFactor * CustomGlobals::deviceScaleFactor});
+        world->setSubsteps(physicsSubsteps);
+    }
+    if (GameScene* layer = GameScene::create()) scene->addChild(layer);
+    return scene;
+}
+
+GameScene* GameScene::sharedInstance() { return gameScene; }
+
+GameScene* GameScene::create() {
+    auto* layer = new GameScene();
+    if (!layer->init()) {
+        delete layer;
+        return nullptr;
+    }
+    layer->autorelease();
+    return layer;
+}
+
+GameScene::~GameScene() {
+    if (gameScene == this) gameScene = nullptr;
+}
+
+bool GameScene::init() {
+    if (!engine::Layer::init()) return false;
+    setContentSize(CustomGlobals::visibleSize);
+    gameScene = this;
+    createLayers();
+    listenToKeys();
+    return true;
+}
+
+// In drawing order: a later layer draws over an earlier one unless it sets a global Z order of its
+// own. The menus, the sky, the curtain, the cross-promotion page, the settings panel and the
+// parental gate are added here, at their places in this order, as their classes are built.
+void GameScene::createLayers() {
+    // The main menu, the monster menu and the sky go first.
+    gameLayer = GameLayer::create();
+    if (gameLayer) addChild(gameLayer);
+    // Then the curtain, the cross-promotion page, the settings panel (the main menu listens to its
+    // music and camera switches) and the parental gate.
+}
+
+void GameScene::listenToKeys() {
+    engine::EventListenerKeyboard* listener = engine::EventListenerKeyboard::create();
+    listener->onKeyReleased = [this](engine::KeyCode key) { onKeyReleased(key); };
+    engine::Director::getInstance()->getEventDispatcher().addEventListenerWithSceneGraphPriority(listener, this);
+}
+
+GameScene::BackKeyAction GameScene::backKeyAction(const CustomLayer* mainMenu, const CustomLayer* inGameBar) {
+    if (mainMenu && mainMenu->isActive()) return BackKeyAction::Quit;
+    if (inGameBar && inGameBar->isActive()) return BackKeyAction::GoHome;
+    return BackKeyAction::Nothing;
+}
+
+void GameScene::onKeyReleased(engine::KeyCode key) {
+    if (key != engine::KeyCode::Back) return;
+    perform(backKeyAction(menuLayer, gameLayer ? gameLayer->menuGameLayer : nullptr));
+}
+
+void GameScene::perform(BackKeyAction action) {
+    switch (action) {
+        case BackKeyAction::Quit:
+            engine::Director::getInstance()->end();
+            break;
+        case BackKeyAction::GoHome:
+            // The in-game bar's home button, pressed with no sender, once the bar is built.
+            engine::logTagged(engine::LogLevel::Debug, "day", "back key: going home");
+            break;
+        case BackKeyAction::Nothing:
+            break;
+    }
+}
+
+void GameScene::onEnterTransitionDidFinish() {
+    engine::Layer::onEnterTransitionDidFinish();
+    if (menuLayer) {
+        menuLayer->setVisible(true);
+        menuLayer->activate();
+    }
+    startMenuMusic();
+}
+
+void GameScene::startMenuMusic() {
+    engine::AudioEngine* audio = engine::AudioEngine::current();
+    if (!audio) return;
+    if (CustomGlobals::musicId == engine::AudioEngine::InvalidId && CustomGlobals::isMusicOn) {
+        CustomGlobals::musicId = audio->play(menuMusic, true, 1.0f);
+    }
+    audio->setVolume(CustomGlobals::musicId, CustomGlobals::isMusicOn ? CustomGlobals::musicVolume : 0.0f);
+}
