@@ -9,9 +9,11 @@
 #include <vector>
 
 #include "engine/audio/Mp3Info.h"
+#include "engine/base/Ref.h"
 #include "engine/physics/PhysicsShapeCache.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/SpriteFrameCache.h"
+#include "engine/render/TextureCache.h"
 #include "engine/storage/FileUtils.h"
 #include "engine/storage/PlistReader.h"
 #include "support/CapturedLog.h"
@@ -54,7 +56,13 @@ protected:
         FileUtils::shared().setSearchPaths({root_.string()});
         pack_ = scanPack(root_);
     }
-    void TearDown() override { FileUtils::shared().setSearchPaths(previousPaths_); }
+    void TearDown() override {
+        SpriteFrameCache::resetShared();
+        TextureCache::resetShared();
+        PhysicsShapeCache::getInstance().removeAllShapes();
+        AutoreleasePool::current().drain();
+        FileUtils::shared().setSearchPaths(previousPaths_);
+    }
 
     fs::path root_;
     std::vector<std::string> previousPaths_;
