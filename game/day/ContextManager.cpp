@@ -58,7 +58,7 @@ void ContextManager::prepareTheDay() {
 }
 
 void ContextManager::resetCurrentDay() {
-    if (plannedDays.empty() || !hasSelectedPlan()) return;
+    if (!hasSelectedPlan()) return;
     plannedDays[static_cast<size_t>(selectedDay)].clear();
     currentActivityIndex[static_cast<size_t>(selectedDay)] = 0;
     if (Monster* monster = stageMonster()) monster->undress(false);
@@ -122,13 +122,5 @@ std::minstd_rand ContextManager::makeShuffleEngine() {
 }
 
 uint32_t ContextManager::drawUniform(std::minstd_rand& engine, uint32_t highest) {
-    const uint64_t range = static_cast<uint64_t>(std::minstd_rand::max() - std::minstd_rand::min()) + 1;
-    const uint64_t choices = static_cast<uint64_t>(highest) + 1;
-    if (choices >= range) return static_cast<uint32_t>(engine() - std::minstd_rand::min());
-    const uint64_t limit = range - range % choices;
-    uint64_t value = 0;
-    do {
-        value = engine() - std::minstd_rand::min();
-    } while (value >= limit);
-    return static_cast<uint32_t>(value % choices);
+    return std::uniform_int_distribution<uint32_t>(0, highest)(engine);
 }

@@ -74,7 +74,7 @@ public:
     // The list shuffler: the minimal-standard generator seeded with the system clock's tick count
     // cut to 32 bits (the generator takes it modulo 2^31 - 1 and replaces 0 by 1).
     static std::minstd_rand makeShuffleEngine();
-    // A uniform draw from 0 to highest (rejection sampling over the generator's whole range).
+    // A uniform draw from 0 to highest.
     static uint32_t drawUniform(std::minstd_rand& engine, uint32_t highest);
     // For each position from the first to the second-to-last, a uniform draw j from 0 to the number
     // of positions after it, and a swap with the element j places further on when j is not 0.

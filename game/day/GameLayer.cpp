@@ -9,7 +9,6 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/platform/Application.h"
 #include "engine/render/SpriteFrameCache.h"
-#include "engine/render/TextureCache.h"
 #include "engine/storage/Store.h"
 #include "game/day/ContextManager.h"
 #include "game/day/GameScene.h"
@@ -162,24 +161,7 @@ Activity* GameLayer::getCurrentActivity() const {
 void GameLayer::swapAtlases(const std::vector<std::string>& removed, const std::vector<std::string>& added) {
     engine::SpriteFrameCache& frames = engine::SpriteFrameCache::shared();
     for (const std::string& name : removed) frames.removeSpriteFramesFromFile(atlasFile(name));
-    for (const std::string& name : added) {
-        const std::string file = atlasFile(name);
-        frames.addSpriteFramesWithFile(file);
-        if (std::find(partAtlases_.begin(), partAtlases_.end(), file) == partAtlases_.end()) {
-            partAtlases_.push_back(file);
-        }
-    }
-}
-
-void GameLayer::addSharedAtlas(const std::string& name) {
-    engine::SpriteFrameCache::shared().addSpriteFramesWithFile(atlasFile(name));
-}
-
-void GameLayer::freePartAtlases() {
-    engine::SpriteFrameCache& frames = engine::SpriteFrameCache::shared();
-    for (const std::string& file : partAtlases_) frames.removeSpriteFramesFromFile(file);
-    partAtlases_.clear();
-    engine::TextureCache::shared().removeUnusedTextures();
+    for (const std::string& name : added) frames.addSpriteFramesWithFile(atlasFile(name));
 }
 
 void GameLayer::loadActivities(const std::vector<Activity::Activities>& kinds) {
@@ -191,8 +173,7 @@ void GameLayer::loadActivities(const std::vector<Activity::Activities>& kinds) {
 void GameLayer::loadMorningActivities() {
     swapAtlases({"morning3", "farm_morning3", "museum_morning3", "morning2", "morning1", "evening1", "farm_evening1",
                  "museum_evening1"},
-                {"morning1", "morning2", day("morning3")});
-    addSharedAtlas(day("dresses"));
+                {"morning1", "morning2", day("morning3"), day("dresses")});
     loadActivities(morningKinds);
     activities.clear();
     for (A kind : morningKinds) {
@@ -250,7 +231,6 @@ void GameLayer::unloadActivities() {
     for (Activity* activity : activities) activity->unload();
     activities.clear();
     currentActivity = -1;
-    freePartAtlases();
 }
 
 // --- Placing and stepping --------------------------------------------------------------------

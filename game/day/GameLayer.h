@@ -12,9 +12,11 @@
 // back at once to the stage, the current activity and the in-game bar, which the bar took before
 // asking.
 //
-// Unloading a part (unloadActivities) unloads every loaded activity, empties the list and frees the
-// part's sprite sheets; only the dress sheets stay, because the monster wears the dresses through
-// the day.
+// Sprite sheets: each loader first removes the day variants of the sheets it is about to add (and
+// the morning loader the evening's), then adds its own. Nothing else removes a sheet: the sheets of
+// a part stay in the frame cache, with their textures, after the part is unloaded, until a loader
+// swaps them; the farm and museum afternoon sheets, "evening2", "evening3" and the dress sheets are
+// never removed. A part entered again on the same day kind reads no image a second time.
 //
 // Activities are made through a table of creators by kind: a kind without a creator has no
 // activity, and the loaders and the placing skip it. Tests put their own creators in the table.
@@ -80,10 +82,8 @@ public:
     void loadMorningActivities();
     void loadAfternoonActivities();
     void loadEveningActivities();
-    // Unloads every loaded activity in list order, empties the list and frees the part's sheets.
+    // Unloads every loaded activity in list order and empties the list (the sheets stay).
     void unloadActivities();
-    // The sheets the loaded part added (profiled plist names), the dress sheets excepted.
-    const std::vector<std::string>& partAtlases() const { return partAtlases_; }
 
     // Places the current activity at (0, 0), the others in a row one canvas width apart at y
     // -50000, and prepares the current one.
@@ -140,8 +140,6 @@ private:
     void createActivities();
     void loadActivities(const std::vector<Activity::Activities>& kinds);
     void swapAtlases(const std::vector<std::string>& removed, const std::vector<std::string>& added);
-    void addSharedAtlas(const std::string& name);
-    void freePartAtlases();
     // Whether the curtain can cross to another part of the day now.
     bool canCrossParts() const;
     // The curtain crosses to the part the position falls in (or plays the night).
@@ -152,6 +150,5 @@ private:
     bool onContactBegin(engine::PhysicsContact& contact);
 
     std::array<Activity*, Activity::numberOfActivities> activityByType_{};
-    std::vector<std::string> partAtlases_;
     engine::RefPtr<engine::PhysicsContactListener> contactListener_;
 };

@@ -14,7 +14,7 @@
 #include "engine/physics/PhysicsShape.h"
 #include "engine/storage/Store.h"
 #include "game/monster/Monster.h"
-#include "game/monster/WornDress.h"
+#include "game/objects/Dress.h"
 
 namespace daytest {
 namespace {
@@ -66,21 +66,28 @@ protected:
     int index() const { return ContextManager::getCuttentActivityIndexBySelectedDay(); }
 };
 
+// The sheets each loader removes before it adds its own.
+const std::vector<std::string> morningRemoved{"morning3", "farm_morning3", "museum_morning3", "morning2",
+                                              "morning1", "evening1",      "farm_evening1",   "museum_evening1"};
+const std::vector<std::string> afternoonRemoved{"afternoon1", "afternoon2", "afternoon3",      "afternoon4",
+                                                "afternoon5", "afternoon7", "farm_afternoon4", "museum_afternoon4"};
+const std::vector<std::string> eveningRemoved{"evening1", "farm_evening1", "museum_evening1"};
+
 struct PartCase {
     DayType day;
     int index;
-    std::vector<std::string> sheets;  // added by the part, the dress sheets apart
+    std::vector<std::string> sheets;  // added by the part
     std::vector<int> activities;      // the list afterwards
     std::vector<std::string> loads;   // the activities' loads, in order
 };
 
 TEST_F(GameLayerTest, EachPartLoadsItsSheetsAndActivitiesForEachDayKindAndProfile) {
     const PartCase cases[] = {
-        {DayType::School, 0, {"morning1", "morning2", "morning3"}, {0, 1, 2, 3},
+        {DayType::School, 0, {"morning1", "morning2", "morning3", "dresses"}, {0, 1, 2, 3},
          {"WakeUp", "Breakfast", "BrushTeeth", "DressUp"}},
-        {DayType::Farm, 2, {"morning1", "morning2", "farm_morning3"}, {0, 1, 2, 3},
+        {DayType::Farm, 2, {"morning1", "morning2", "farm_morning3", "farm_dresses"}, {0, 1, 2, 3},
          {"WakeUp", "Breakfast", "BrushTeeth", "DressUp"}},
-        {DayType::Museum, 3, {"morning1", "morning2", "museum_morning3"}, {0, 1, 2, 3},
+        {DayType::Museum, 3, {"morning1", "morning2", "museum_morning3", "museum_dresses"}, {0, 1, 2, 3},
          {"WakeUp", "Breakfast", "BrushTeeth", "DressUp"}},
         {DayType::School, 4, {"afternoon7", "afternoon1", "afternoon2", "afternoon3", "afternoon4", "afternoon5"},
          {5, 4, 7, 6, 8 /* and the trio in plan order */},
@@ -100,7 +107,6 @@ TEST_F(GameLayerTest, EachPartLoadsItsSheetsAndActivitiesForEachDayKindAndProfil
     };
     for (float scale : {1.0f, 0.5f}) {
         startGame(scale);
-        std::set<std::string> dresses;
         for (const PartCase& c : cases) {
             SCOPED_TRACE(testing::Message() << "scale " << scale << " day " << static_cast<int>(c.day) << " index "
                                             << c.index);
@@ -108,14 +114,23 @@ TEST_F(GameLayerTest, EachPartLoadsItsSheetsAndActivitiesForEachDayKindAndProfil
             journal.clear();
             enterPart();
 
-            if (ContextManager::currentDayPart() == DayPart::Morning)
-                dresses.insert(CustomGlobals::getProfiledResourceName(
-                    CustomGlobals::getSelectedDayResourceName("dresses"), "plist"));
-            std::set<std::string> expected = profiled(c.sheets);
-            expected.insert(dresses.begin(), dresses.end());
-            EXPECT_EQ(loadedSheets(), expected);
-            const std::set<std::string> part(stage->partAtlases().begin(), stage->partAtlases().end());
-            EXPECT_EQ(part, profiled(c.sheets));
+            // The part's sheets are in, in this profile only; what its loader removed and did not add
+            // again is out.
+            const std::set<std::string> loaded = loadedSheets();
+            const std::set<std::string> added = profiled(c.sheets);
+            for (const std::string& sheet : added) EXPECT_EQ(loaded.count(sheet), 1u) << sheet;
+            for (const std::string& sheet : loaded) {
+                EXPECT_EQ(sheet.ends_with("_sd.plist"), scale == 0.5f) << sheet;
+            }
+            const DayPart part = ContextManager::currentDayPart();
+            const std::vector<std::string>& removed = part == DayPart::Morning     ? morningRemoved
+                                                      : part == DayPart::Afternoon ? afternoonRemoved
+                                                                                   : eveningRemoved;
+            for (const std::string& sheet : profiled(removed)) {
+                if (!added.count(sheet)) {
+                    EXPECT_EQ(loaded.count(sheet), 0u) << sheet;
+                }
+            }
 
             std::vector<int> types = loadedTypes();
             if (c.day == DayType::School && c.index == 4) {
@@ -354,7 +369,7 @@ TEST_F(GameLayerTest, BackFromTheDressUpThrowsTheWornDressesAwayAndOtherStepsKee
     startGame(0.5f);
     prepareDay(DayType::School, 1);
     enterPart();
-    stage->monster->addDress(WornDress::create(DressType::Hat, 3));
+    stage->monster->addDress(Dress::create(DressType::Hat, 3));
     harness.stepSeconds(1);
     pressNext();
     harness.stepSeconds(2);
@@ -373,7 +388,7 @@ TEST_F(GameLayerTest, BackFromTheDressUpThrowsTheWornDressesAwayAndOtherStepsKee
 TEST_F(GameLayerTest, ResettingTheDayUndressesTheStageMonster) {
     startGame(0.5f);
     prepareDay(DayType::Farm, 5);
-    stage->monster->addDress(WornDress::create(DressType::Scarf, 2, 1));
+    stage->monster->addDress(Dress::create(DressType::Scarf, 2));
     ContextManager::resetCurrentDay();
     EXPECT_TRUE(stage->monster->dresses.empty());
     EXPECT_TRUE(ContextManager::selectedPlan().empty());
@@ -414,7 +429,7 @@ TEST_F(GameLayerTest, TheEndOfTheDayMarksTheFirstDayCompleteOnce) {
               std::string::npos);
 }
 
-TEST_F(GameLayerTest, UnloadingAPartLeavesNoBodyJointSheetOrTextureOfIt) {
+TEST_F(GameLayerTest, UnloadingAPartLeavesNoBodyJointOrChildOfItAndKeepsItsSheets) {
     for (float scale : {1.0f, 0.5f}) {
         SCOPED_TRACE(scale);
         startGame(scale);
@@ -423,30 +438,68 @@ TEST_F(GameLayerTest, UnloadingAPartLeavesNoBodyJointSheetOrTextureOfIt) {
             enterPart();
             harness.stepSeconds(0.5);
             ASSERT_FALSE(world()->getJoints().empty());
-            const std::vector<std::string> sheets = stage->partAtlases();
-            ASSERT_FALSE(sheets.empty());
+            const std::set<std::string> sheets = loadedSheets();
+            const size_t textures = engine::TextureCache::shared().size();
 
             stage->unloadActivities();
             EXPECT_TRUE(stage->activities.empty());
             EXPECT_EQ(stage->getCurrentActivity(), nullptr);
             EXPECT_TRUE(world()->getBodies().empty());
             EXPECT_TRUE(world()->getJoints().empty());
-            EXPECT_TRUE(stage->partAtlases().empty());
-            for (const std::string& sheet : sheets) {
-                EXPECT_FALSE(engine::SpriteFrameCache::shared().isSpriteFramesWithFileLoaded(sheet)) << sheet;
-                std::string texture = sheet.substr(0, sheet.size() - 6) + ".png";
-                EXPECT_EQ(engine::TextureCache::shared().getTextureForKey(texture), nullptr) << texture;
-            }
             for (int kind = 0; kind < Activity::numberOfActivities; ++kind) {
                 EXPECT_EQ(stage->activityOfType(kind)->getChildrenCount(), 0u) << kindName(kind);
             }
+            // The sheets and their textures wait for the next loader of their part.
+            EXPECT_EQ(loadedSheets(), sheets);
+            EXPECT_EQ(engine::TextureCache::shared().size(), textures);
         }
-        // The dresses stay: the monster wears them through the day.
-        EXPECT_TRUE(engine::SpriteFrameCache::shared().isSpriteFramesWithFileLoaded(
-            CustomGlobals::getProfiledResourceName("museum_dresses", "plist")));
         harness.shutDown();
         app.reset();
     }
+}
+
+TEST_F(GameLayerTest, SheetsStayUntilALoaderSwapsThemAndSomeStayForTheWholeRun) {
+    startGame(1.0f);
+    const auto isLoaded = [](const std::string& name) {
+        return engine::SpriteFrameCache::shared().isSpriteFramesWithFileLoaded(
+            CustomGlobals::getProfiledResourceName(name, "plist"));
+    };
+    // A farm day through its afternoon, then a museum afternoon.
+    prepareDay(DayType::Farm, 0);
+    enterPart();
+    prepareDay(DayType::Farm, 4);
+    enterPart();
+    EXPECT_TRUE(isLoaded("farm_morning3")) << "the morning's sheets stay through the afternoon";
+    prepareDay(DayType::Museum, 4);
+    enterPart();
+    EXPECT_FALSE(isLoaded("farm_afternoon4"));
+    EXPECT_TRUE(isLoaded("museum_afternoon4"));
+
+    // A school evening and the next school morning.
+    prepareDay(DayType::School, 12);
+    enterPart();
+    EXPECT_TRUE(isLoaded("farm_morning3"));
+    EXPECT_TRUE(isLoaded("afternoon7")) << "an afternoon's sheets stay through the evening";
+    prepareDay(DayType::School, 0);
+    enterPart();
+    for (const char* gone : {"farm_morning3", "evening1"}) EXPECT_FALSE(isLoaded(gone)) << gone;
+    for (const char* kept : {"fireflies1", "sheepshaving1", "applepie1", "fruit1", "paint1", "planetarium1", "fossil1",
+                             "fossil2", "fossil3", "rocket1", "evening2", "evening3", "farm_dresses", "dresses"}) {
+        EXPECT_TRUE(isLoaded(kept)) << kept;
+    }
+
+    // A morning entered again takes its sheets' textures from the cache: no image is read again.
+    const auto morningTexture = [] {
+        return engine::WeakRef<engine::Texture2D>(
+            engine::SpriteFrameCache::shared().findSpriteFrame("wakeup_bed.png")->getTexture());
+    };
+    harness.stepFrames(1);  // the props made by the loads are held by their activities alone
+    const engine::WeakRef<engine::Texture2D> before = morningTexture();
+    ASSERT_NE(before.get(), nullptr);
+    stage->unloadActivities();
+    stage->loadMorningActivities();
+    EXPECT_TRUE(isLoaded("morning1"));
+    EXPECT_EQ(before.get(), morningTexture().get());
 }
 
 }  // namespace

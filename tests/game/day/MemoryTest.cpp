@@ -12,21 +12,22 @@
 namespace daytest {
 namespace {
 
+#if defined(__SANITIZE_ADDRESS__)
+// AddressSanitizer holds freed memory back (its quarantine) before reusing it, so the resident size
+// grows whatever the code does: its own count of the heap's live bytes is read instead.
+extern "C" size_t __sanitizer_get_current_allocated_bytes();
+long memoryInUseKiB() { return static_cast<long>(__sanitizer_get_current_allocated_bytes() / 1024); }
+#else
 // The process's resident memory in KiB, from /proc/self/statm (its second field, in pages).
-long residentKiB() {
+long memoryInUseKiB() {
     std::ifstream statm("/proc/self/statm");
     long size = 0, resident = 0;
     statm >> size >> resident;
     return resident * (sysconf(_SC_PAGESIZE) / 1024);
 }
-
-#if defined(__SANITIZE_ADDRESS__)
-// AddressSanitizer holds freed memory back (its quarantine, 256 MiB by default) before reusing it:
-// the measurement starts once that is full.
-constexpr int warmUpCycles = 16;
-#else
-constexpr int warmUpCycles = 2;
 #endif
+
+constexpr int warmUpCycles = 2;
 constexpr int cycles = 100;
 // Less than one sheet of the part (each is several MiB): a sheet or a texture kept by any cycle
 // would pass it many times over.
@@ -49,13 +50,13 @@ TEST_F(DayMemoryTest, AHundredLoadsAndUnloadsOfAPartKeepMemoryAndTheTextureCache
     for (int n = 0; n < warmUpCycles; ++n) cycle();
     const size_t textures = engine::TextureCache::shared().size();
     const size_t frames = engine::SpriteFrameCache::shared().size();
-    const long resident = residentKiB();
+    const long inUse = memoryInUseKiB();
 
     for (int n = 0; n < cycles; ++n) cycle();
 
     EXPECT_EQ(engine::TextureCache::shared().size(), textures);
     EXPECT_EQ(engine::SpriteFrameCache::shared().size(), frames);
-    EXPECT_LE(residentKiB() - resident, allowedGrowthKiB) << "started at " << resident << " KiB";
+    EXPECT_LE(memoryInUseKiB() - inUse, allowedGrowthKiB) << "started at " << inUse << " KiB";
 }
 
 }  // namespace

@@ -587,25 +587,57 @@ void dojo(Painter& p, const DrawArgs& a) {
     p.stroke(pal::tomato, 16);
 }
 
+// A sports hall: block wall over blue crash mats, high windows, pennants and a painted court.
 void gym(Painter& p, const DrawArgs& a) {
-    fillAll(p, rgb(236, 214, 176));
-    for (double x = 120; x < W; x += 360) {
+    const Rgba blocks = rgb(242, 228, 198);
+    fillAll(p, blocks);
+    for (double y = 456; y < H; y += 60) {
+        p.line(0, y, W, y, withAlpha(darker(blocks, 0.12), 0.7), 3);
+        const double shift = static_cast<int>((y - 456) / 60) % 2 == 0 ? 0 : 90;
+        for (double x = shift; x < W; x += 180) p.line(x, y, x, y + 60, withAlpha(darker(blocks, 0.12), 0.7), 3);
+    }
+    // Crash mats along the lower wall and a red line over them.
+    const Rgba mat = rgb(120, 186, 232);
+    p.begin();
+    p.roundRect(0, 200, W, 240, 0);
+    p.fill(mat);
+    for (double x = 0; x < W; x += 160) {
         p.begin();
-        p.roundRect(x, 760, 240, 200, 14);
-        p.erase();
-        p.begin();
-        p.roundRect(x - 12, 748, 264, 224, 18);
-        p.stroke(pal::white, 16);
+        p.roundRect(x + 6, 206, 148, 228, 18);
+        p.shapeWith(lighter(mat, 0.1), darker(mat, 0.2), 4);
     }
     p.begin();
-    p.roundRect(0, 0, W, 200, 0);
-    p.fill(rgb(224, 160, 96));
-    for (double x = 0; x < W; x += 96) p.line(x, 0, x, 200, withAlpha(darker(rgb(224, 160, 96), 0.2), 0.6), 3);
-    p.line(0, 120, W, 120, pal::white, 8);
+    p.roundRect(0, 440, W, 16, 0);
+    p.fill(pal::tomato);
+    for (double x = 120; x < W; x += 360) {
+        p.begin();
+        p.roundRect(x - 16, 744, 272, 232, 18);
+        p.shape(pal::white, 5);
+        p.begin();
+        p.roundRect(x, 760, 240, 200, 10);
+        p.erase();
+        p.begin();
+        p.roundRect(x + 111, 760, 18, 200, 0);
+        p.shape(pal::white, 4);
+    }
+    bunting(p, 700, 40, a.seed);
+    // The court: wooden boards, the side line, a painted key and the centre circle.
+    const Rgba boards = rgb(226, 164, 100);
     p.begin();
-    p.ellipse(W / 2, 60, 260, 50);
+    p.roundRect(0, 0, W, 200, 0);
+    p.fill(boards);
+    for (double y = 24; y < 200; y += 36) p.line(0, y, W, y, withAlpha(darker(boards, 0.15), 0.6), 3);
+    p.begin();
+    p.polygon({{60, 40}, {640, 40}, {560, 150}, {120, 150}});
+    p.fill(withAlpha(pal::tomato, 0.35));
+    p.line(0, 160, W, 160, pal::white, 8);
+    p.begin();
+    p.ellipse(W / 2, 90, 240, 46);
     p.stroke(pal::white, 8);
-    (void)a;
+    p.line(W / 2, 40, W / 2, 160, pal::white, 8);
+    p.begin();
+    p.roundRect(0, 196, W, 12, 0);
+    p.fill(darker(boards, 0.25));
 }
 
 void orchard(Painter& p, const DrawArgs& a) {
@@ -663,26 +695,74 @@ void meadowNight(Painter& p, const DrawArgs& a) {
     hills(p, 160, rgb(40, 76, 64), a.seed + 2, 4, 80);
 }
 
+// Inside the barn: plank walls under the rafters, the big doors swung open onto the farmyard, hay
+// stacked at the sides, a lantern, a pitchfork and a shuttered window.
 void barn(Painter& p, const DrawArgs& a) {
     wall(p, Day::Farm, 0, a.seed);
-    floorBand(p, Day::Farm, 200, a.seed + 1);
-    // Big door to the farmyard in the middle back, hay bales at the sides.
+    const Rgba red = rgb(192, 70, 56), beam = rgb(140, 90, 56);
+    // Rafters: a tie beam and the two slopes of the roof with struts.
+    p.begin();
+    p.roundRect(0, 900, W, 40, 0);
+    p.shape(beam, 5);
+    for (int side : {-1, 1}) {
+        p.begin();
+        p.polygon(taperedBand({{W / 2, H + 40}, {W / 2 + side * 1100.0, 720}}, 44, 44));
+        p.shape(beam, 5);
+    }
+    for (double x : {560.0, W - 560}) p.line(x, 920, x + (x < W / 2 ? 60 : -60), 1040, beam, 26);
+    // The doorway onto the farmyard (the sky and the yard show through) and its two open doors.
     p.begin();
     p.roundRect(660, 200, 600, 640, 10);
-    p.shape(rgb(176, 72, 58), 6);
+    p.shape(darker(red, 0.1), 6);
     p.begin();
     p.roundRect(700, 200, 520, 600, 6);
     p.erase();
-    p.line(700, 200, 1220, 800, rgb(176, 72, 58), 20);
-    for (double x : {160.0, 420.0, 1560.0}) {
+    for (double x : {420.0, 1260.0}) {
         p.begin();
-        p.roundRect(x - 110, 200, 220, 150, 20);
-        p.shape(rgb(240, 206, 110), 5);
-        for (int i = 1; i < 4; ++i) p.line(x - 100, 200 + i * 36, x + 100, 200 + i * 36, withAlpha(rgb(200, 160, 70), 0.8), 4);
+        p.roundRect(x, 200, 240, 600, 6);
+        p.shape(red, 6);
+        p.begin();
+        p.roundRect(x + 14, 214, 212, 572, 4);
+        p.stroke(pal::white, 14);
+        p.line(x + 20, 220, x + 220, 780, pal::white, 14);
+        p.line(x + 220, 220, x + 20, 780, pal::white, 14);
     }
+    // Hay stacked at the left, a loose heap at the right.
+    auto bale = [&](double x, double y) {
+        p.begin();
+        p.roundRect(x, y, 180, 110, 18);
+        p.shape(rgb(240, 206, 110), 5);
+        for (int i = 1; i < 3; ++i) p.line(x + 10, y + i * 36, x + 170, y + i * 36, withAlpha(rgb(200, 160, 70), 0.8), 4);
+        p.line(x + 50, y + 4, x + 50, y + 106, rgb(190, 120, 70), 5);
+        p.line(x + 130, y + 4, x + 130, y + 106, rgb(190, 120, 70), 5);
+    };
+    bale(40, 200);
+    bale(230, 200);
+    bale(130, 310);
+    bale(40, 420);
     p.begin();
-    p.roundRect(0, 900, W, 40, 0);
-    p.shape(rgb(140, 90, 56), 5);
+    p.blob(bumpyEllipse(1690, 230, 170, 70, 12, 0.12));
+    p.shape(rgb(244, 212, 120), 5);
+    // A pitchfork leaning on the wall.
+    p.line(1800, 300, 1850, 700, rgb(170, 118, 70), 14);
+    for (double d : {-22.0, 0.0, 22.0}) p.line(1850 + d, 700, 1856 + d * 1.1, 800, pal::grey, 8);
+    p.line(1826, 700, 1874, 700, pal::grey, 8);
+    // A lantern on a hook and a shuttered window.
+    p.line(300, 900, 300, 800, rgb(90, 80, 80), 5);
+    glow(p, 300, 740, 90, rgb(255, 230, 150), 0.5);
+    p.begin();
+    p.roundRect(270, 700, 60, 90, 14);
+    p.shapeWith(rgb(255, 226, 130), rgb(90, 80, 80), 5);
+    p.begin();
+    p.roundRect(262, 784, 76, 14, 6);
+    p.fill(rgb(90, 80, 80));
+    window(p, Day::Farm, 1560, 560, 200, 180, 1.0, true);
+    for (double x : {1510.0, 1784.0}) {
+        p.begin();
+        p.roundRect(x, 530, 26, 240, 4);
+        p.shape(red, 4);
+    }
+    floorBand(p, Day::Farm, 200, a.seed + 1);
 }
 
 void farmKitchen(Painter& p, const DrawArgs& a) {
@@ -701,27 +781,78 @@ void farmKitchen(Painter& p, const DrawArgs& a) {
     plant(p, 1330, 460, 0.7);
 }
 
+// A dig site inside the museum: layered earth with pebbles and the faint shapes of shells and bones,
+// a timber frame with a string of lamps, and the museum's floor in front.
 void dig(Painter& p, const DrawArgs& a) {
-    fillAll(p, rgb(214, 190, 150));
     Rng rng(a.seed);
+    const Rgba layers[] = {rgb(226, 200, 156), rgb(212, 180, 134), rgb(232, 210, 170), rgb(200, 164, 118), rgb(220, 190, 144), rgb(206, 172, 128)};
+    fillAll(p, layers[0]);
+    double y = 100;
     for (int i = 0; i < 6; ++i) {
-        double y = 160 + i * 150;
+        const double top = y + rng.range(140, 180);
         p.begin();
-        p.curve({{0, y}, {W * 0.3, y + rng.range(-30, 30)}, {W * 0.7, y + rng.range(-30, 30)}, {W, y}});
-        p.stroke(withAlpha(rgb(180, 150, 110), 0.7), 26);
+        p.moveTo(0, y);
+        p.curveTo(W * 0.3, y + rng.range(-30, 30), W * 0.7, y + rng.range(-30, 30), W, y);
+        p.lineTo(W, top);
+        p.curveTo(W * 0.7, top + rng.range(-30, 30), W * 0.3, top + rng.range(-30, 30), 0, top);
+        p.close();
+        p.fill(layers[i]);
+        y = top;
     }
-    // Museum rope barrier posts and a lamp.
-    for (double x : {760.0, 1160.0}) {
+    for (int i = 0; i < 70; ++i) {
         p.begin();
-        p.roundRect(x - 12, 100, 24, 240, 8);
-        p.shape(rgb(200, 170, 60), 4);
+        p.ellipse(rng.range(0, W), rng.range(120, H), rng.range(6, 16), rng.range(4, 10));
+        p.fill(withAlpha(rgb(160, 130, 100), 0.45));
+    }
+    // Faint fossils pressed into the wall: two shells and a bone.
+    const Rgba etched = withAlpha(rgb(170, 136, 100), 0.55);
+    for (const Pt& c : {Pt{820, 760}, Pt{1120, 520}}) {
+        std::vector<Pt> spiral;
+        for (int k = 0; k <= 40; ++k) {
+            const double t = k / 40.0, ang = t * 4 * kPi;
+            spiral.push_back({c.x + (6 + 34 * t) * std::cos(ang), c.y + (6 + 34 * t) * std::sin(ang)});
+        }
         p.begin();
-        p.circle(x, 346, 20);
-        p.shape(rgb(230, 200, 80), 4);
+        p.curve(spiral);
+        p.stroke(etched, 6);
+    }
+    p.line(940, 640, 1040, 600, etched, 12);
+    for (const Pt& end : {Pt{940, 640}, Pt{1040, 600}})
+        for (double d : {-9.0, 9.0}) {
+            p.begin();
+            p.circle(end.x + d * 0.4, end.y + d, 10);
+            p.fill(etched);
+        }
+    // Timber frame: two posts and a beam with corner braces.
+    const Rgba timber = rgb(150, 100, 62);
+    for (double x : {150.0, W - 150}) {
+        p.begin();
+        p.roundRect(x - 26, 100, 52, 900, 8);
+        p.shape(timber, 5);
     }
     p.begin();
-    p.curve({{760, 320}, {960, 260}, {1160, 320}});
-    p.stroke(rgb(200, 40, 60), 14);
+    p.roundRect(60, 960, W - 120, 56, 8);
+    p.shape(timber, 5);
+    for (int side : {-1, 1}) {
+        const double x = side < 0 ? 176 : W - 176;
+        p.begin();
+        p.polygon({{x, 960}, {x - side * 120, 960}, {x, 840}});
+        p.shape(timber, 4);
+    }
+    // A string of work lamps along the beam.
+    p.begin();
+    p.curve({{180, 950}, {560, 900}, {960, 890}, {1360, 900}, {W - 180, 950}});
+    p.stroke(rgb(80, 70, 70), 4);
+    for (double x = 340; x < W - 300; x += 310) {
+        const double t = (x - 180) / (W - 360), ly = 950 - 240 * t * (1 - t) - 28;
+        glow(p, x, ly, 70, rgb(255, 236, 170), 0.55);
+        p.begin();
+        p.circle(x, ly, 18);
+        p.shapeWith(rgb(255, 226, 120), rgb(210, 160, 60), 3);
+        p.begin();
+        p.roundRect(x - 10, ly + 14, 20, 14, 3);
+        p.fill(rgb(90, 84, 90));
+    }
     floorBand(p, Day::Museum, 100, a.seed + 1);
 }
 

@@ -75,16 +75,16 @@ void drawSheep(Painter& p, const DrawArgs& a) {
     p.begin();
     p.ellipse(310, 150, 240, 90);
     p.shape(skin, 5);
-    // Head at the right end, in the lower half.
+    // Head at the right end, in the lower half, its ears inside the frame.
     p.begin();
-    p.ellipse(w - 90, 110, 72, 62);
+    p.ellipse(w - 102, 110, 72, 62);
     p.shape(rgb(80, 70, 76), 5);
     for (int side : {-1, 1}) {
         p.begin();
-        p.ellipse(w - 90 + side * 70, 140, 28, 14);
+        p.ellipse(w - 102 + side * 68, 140, 24, 13);
         p.shape(rgb(80, 70, 76), 4);
     }
-    double ex = w - 110, ey = 124;
+    double ex = w - 122, ey = 124;
     if (mood == "tickled") {
         for (double dx : {0.0, 40.0}) {
             p.begin();
@@ -94,7 +94,7 @@ void drawSheep(Painter& p, const DrawArgs& a) {
             p.stroke(pal::white, 5);
         }
         p.begin();
-        p.ellipse(w - 90, 76, 14, 16);
+        p.ellipse(w - 102, 76, 14, 16);
         p.fill(rgb(96, 24, 44));
     } else {
         for (double dx : {0.0, 40.0}) {
@@ -106,7 +106,7 @@ void drawSheep(Painter& p, const DrawArgs& a) {
             p.fill(pal::ink);
         }
         p.begin();
-        p.arc(w - 90, 90, 16, 200, 340);
+        p.arc(w - 102, 90, 16, 200, 340);
         p.stroke(pal::white, 5);
     }
 }

@@ -5,6 +5,87 @@
 namespace art {
 namespace {
 
+// One small motif of a printed cloth, centred at (x, y) and turned by `turn` degrees.
+void motif(Painter& p, const std::string& kind, const Rgba& second, double x, double y, double turn, Rng& rng) {
+    p.save();
+    p.translate(x, y);
+    p.rotate(turn);
+    if (kind == "snowflakes") {
+        for (int i = 0; i < 3; ++i) {
+            double ang = rad(90 + i * 60.0);
+            p.line(-13 * std::cos(ang), -13 * std::sin(ang), 13 * std::cos(ang), 13 * std::sin(ang), second, 4);
+        }
+        p.begin();
+        p.circle(0, 0, 4);
+        p.fill(second);
+    } else if (kind == "stars" || kind == "starry") {
+        p.begin();
+        p.star(0, 0, kind == "starry" ? 11 : 15, kind == "starry" ? 5 : 7, 5, 90, 0.2);
+        p.fill(kind == "starry" ? pal::sun : second);
+    } else if (kind == "rockets") {
+        p.begin();
+        p.polygon({{-9, -8}, {-16, -18}, {-4, -14}});
+        p.polygon({{9, -8}, {16, -18}, {4, -14}});
+        p.fill(pal::tomato);
+        p.begin();
+        p.moveTo(0, 22);
+        p.curveTo(12, 12, 10, -6, 7, -14);
+        p.lineTo(-7, -14);
+        p.curveTo(-10, -6, -12, 12, 0, 22);
+        p.close();
+        p.fill(second);
+        p.begin();
+        p.circle(0, 4, 4.5);
+        p.fill(pal::sky);
+        p.begin();
+        p.polygon({{-5, -16}, {5, -16}, {0, -26}});
+        p.fill(pal::sun);
+    } else if (kind == "flowers") {
+        for (int i = 0; i < 5; ++i) {
+            double ang = rad(90 + i * 72.0);
+            p.begin();
+            p.circle(10 * std::cos(ang), 10 * std::sin(ang), 7.5);
+            p.fill(second);
+        }
+        p.begin();
+        p.circle(0, 0, 6);
+        p.fill(pal::tangerine);
+    } else if (kind == "leaves") {
+        const Rgba leafColour = rgb(64, 140, 52);
+        p.begin();
+        p.moveTo(-16, 0);
+        p.curveTo(-8, 12, 8, 12, 16, 0);
+        p.curveTo(8, -12, -8, -12, -16, 0);
+        p.close();
+        p.fill(leafColour);
+        p.line(-14, 0, 12, 0, lighter(leafColour, 0.35), 2.5);
+    } else if (kind == "footprints") {
+        // A three-toed dinosaur footprint.
+        const Rgba print = withAlpha(rgb(70, 110, 44), 0.85);
+        p.begin();
+        p.ellipse(0, -4, 9, 10);
+        p.fill(print);
+        for (double ang : {60.0, 90.0, 120.0}) {
+            p.begin();
+            p.ellipse(15 * std::cos(rad(ang)), -2 + 15 * std::sin(rad(ang)), 4, 4);
+            p.fill(print);
+        }
+    } else if (kind == "pumpkin") {
+        const Rgba body = rgb(214, 104, 24);
+        p.begin();
+        p.ellipse(-6, 0, 9, 11);
+        p.ellipse(6, 0, 9, 11);
+        p.ellipse(0, 0, 9, 12);
+        p.fill(body);
+        p.line(0, 10, 3, 17, pal::leaf, 4);
+    } else {  // splatter
+        p.begin();
+        p.blob(bumpyEllipse(0, 0, 14, 11, 5, 0.3, rng.unit()));
+        p.fill(paletteColor(rng.next()));
+    }
+    p.restore();
+}
+
 void pattern(Painter& p, const std::string& kind, const Rgba& second, double x, double y, double w, double h, std::uint64_t seed) {
     Rng rng(seed);
     if (kind == "stripes" || kind == "tassel") {
@@ -41,17 +122,15 @@ void pattern(Painter& p, const std::string& kind, const Rgba& second, double x, 
         }
     } else if (kind == "snowflakes" || kind == "stars" || kind == "starry" || kind == "rockets" || kind == "flowers" || kind == "leaves" ||
                kind == "footprints" || kind == "splatter" || kind == "pumpkin") {
-        for (int i = 0; i < 10; ++i) {
-            double sx = x + rng.unit() * w, sy = y + rng.unit() * h;
-            p.begin();
-            if (kind == "snowflakes" || kind == "stars" || kind == "starry")
-                p.star(sx, sy, 14, 6, kind == "snowflakes" ? 6 : 5, 90, 0.2);
-            else if (kind == "splatter")
-                p.blob(bumpyEllipse(sx, sy, 16, 12, 5, 0.3, rng.unit()));
-            else
-                p.ellipse(sx, sy, 12, 8);
-            p.fill(kind == "splatter" ? paletteColor(rng.next()) : second);
-        }
+        // Small motifs on a jittered grid, so that every part of the cloth shows some.
+        const double step = kind == "starry" ? 44 : 62;
+        int row = 0;
+        for (double sy = y + step / 2; sy < y + h; sy += step, ++row)
+            for (double sx = x + step / 2 + (row % 2) * step / 2; sx < x + w; sx += step) {
+                const double mx = sx + rng.range(-8, 8), my = sy + rng.range(-8, 8);
+                const double turn = rng.range(-25, 25);
+                motif(p, kind, second, mx, my, turn, rng);
+            }
     }
 }
 
@@ -69,7 +148,20 @@ void drawHat(Painter& p, const DrawArgs& a) {
         p.curveTo(cx - 150, h - 10, cx + 150, h - 10, cx + 140, 30);
         p.close();
         p.shape(c, 5);
-        if (a.has("checks") || style == "detective") pattern(p, "checks", darker(c, 0.3), cx - 140, 30, 280, h - 40, a.seed);
+        if (a.has("checks") || style == "detective") {
+            p.withClip(
+                [&] {
+                    p.moveTo(cx - 140, 30);
+                    p.curveTo(cx - 150, h - 10, cx + 150, h - 10, cx + 140, 30);
+                    p.close();
+                },
+                [&] { pattern(p, "checks", darker(c, 0.3), cx - 150, 30, 300, h - 40, a.seed); });
+            p.begin();
+            p.moveTo(cx - 140, 30);
+            p.curveTo(cx - 150, h - 10, cx + 150, h - 10, cx + 140, 30);
+            p.close();
+            p.stroke(darker(c, 0.38), 5);
+        }
         p.begin();
         p.roundRect(cx - 180, 8, 360, 34, 17);
         p.shape(style == "captain" ? pal::ink : darker(c, 0.15), 5);
@@ -141,11 +233,15 @@ void drawHat(Painter& p, const DrawArgs& a) {
         return;
     }
     if (style == "party" || style == "wizard") {
+        const std::vector<Pt> cone{{cx - 130, 24}, {cx + 130, 24}, {cx + 6, h - 8}};
         p.begin();
-        p.polygon({{cx - 130, 24}, {cx + 130, 24}, {cx + 6, h - 8}});
+        p.polygon(cone);
         p.shape(c, 5);
-        pattern(p, style == "wizard" ? "stars" : "dots", a.color(style == "wizard" ? "stars" : "dots", pal::sun), cx - 80, 40, 160, 100,
-                a.seed);
+        p.withClip([&] { p.polygon({{cx - 122, 28}, {cx + 122, 28}, {cx + 6, h - 18}}); },
+                   [&] {
+                       pattern(p, style == "wizard" ? "stars" : "dots", a.color(style == "wizard" ? "stars" : "dots", pal::sun),
+                               cx - 100, 40, 200, 110, a.seed);
+                   });
         p.begin();
         p.roundRect(cx - 160, 8, 320, 30, 15);
         p.shape(darker(c, 0.1), 4);
@@ -205,7 +301,15 @@ void drawHat(Painter& p, const DrawArgs& a) {
             }
         }
         if (style == "straw") {
-            for (double y = 90; y < h - 20; y += 26) p.line(cx - 90, y, cx + 90, y, darker(c, 0.15), 3);
+            p.withClip(
+                [&] {
+                    p.moveTo(cx - 108, 70);
+                    p.curveTo(cx - 108, h - 14, cx + 108, h - 14, cx + 108, 70);
+                    p.close();
+                },
+                [&] {
+                    for (double y = 90; y < h - 20; y += 26) p.line(cx - 110, y, cx + 110, y, darker(c, 0.15), 3);
+                });
         }
         return;
     }
@@ -249,11 +353,11 @@ void drawGlasses(Painter& p, const DrawArgs& a) {
     const std::string style = a.get("style");
     const Rgba c = a.color("color", pal::ink);
     const double cx = a.w / 2, cy = a.h / 2 + 11, half = 211;
-    const double thick = a.has("thick") ? 14 : (a.has("thin") ? 6 : 10);
-    Rgba lens = withAlpha(pal::sky, 0.12);
+    const double thick = a.has("thick") || style == "goggles" ? 14 : (a.has("thin") ? 6 : 10);
+    Rgba lens = withAlpha(pal::sky, style == "goggles" ? 0.25 : 0.12);
     if (a.get("tint") == "dark") lens = withAlpha(rgb(40, 40, 60), 0.55);
     if (a.get("tint") == "amber") lens = withAlpha(rgb(230, 160, 60), 0.3);
-    auto lensPath = [&](double x, int side) {
+    auto lensDesign = [&](double x, int side) {
         if (style == "star")
             p.star(x, cy, 70, 36, 5, 90, 0.3);
         else if (style == "heart")
@@ -273,10 +377,31 @@ void drawGlasses(Painter& p, const DrawArgs& a) {
         } else
             p.ellipse(x, cy, 66, 60);
     };
-    if (style == "goggles" || style == "safety") {
+    // The lenses are drawn at 0.8 of their design size, which still covers the eye bulbs and leaves
+    // room inside the frame for the temple stubs.
+    const double k = 0.8;
+    auto lensPath = [&](double x, int side) {
+        p.save();
+        p.translate(x, cy);
+        p.scaleBy(k, k);
+        p.translate(-x, -cy);
+        lensDesign(x, side);
+        p.restore();
+    };
+    if (style == "safety") {
         p.begin();
         p.roundRect(cx - 290 + 8, cy - 20, 580 - 16, 40, 20);
-        p.shape(style == "goggles" ? c : rgb(200, 206, 216), 4);
+        p.shape(rgb(200, 206, 216), 4);
+    } else if (style == "goggles") {
+        // The strap runs out from the outer sides of the lenses, round-ended inside the frame.
+        for (int side : {-1, 1}) {
+            p.begin();
+            if (side < 0)
+                p.roundRect(8, cy - 14, cx - half - 8, 28, 14);
+            else
+                p.roundRect(cx + half, cy - 14, cx - half - 8, 28, 14);
+            p.shape(c, 4);
+        }
     }
     for (int side : {-1, 1}) {
         double x = cx + side * half;
@@ -286,17 +411,17 @@ void drawGlasses(Painter& p, const DrawArgs& a) {
         lensPath(x, side);
         p.fillKeep(fillLens);
         p.stroke(rim, thick);
-        highlight(p, x - 26, cy + 22, 16, 8, 0.45, 30);
+        highlight(p, x - 21, cy + 18, 13, 7, 0.45, 30);
         if (a.has("gems")) {
             p.begin();
-            p.circle(x + side * 58, cy + 38, 9);
+            p.circle(x + side * 46, cy + 30, 9);
             p.shape(pal::sun, 3);
         }
-        // Temple stubs.
-        p.line(x + side * 70, cy + 10, x + side * 80, cy + 14, rim, thick);
+        // Temple stubs, ending inside the frame.
+        p.line(x + side * 52, cy + 10, x + side * 70, cy + 16, rim, thick);
     }
     p.begin();
-    p.curve({{cx - half + 64, cy + 12}, {cx, cy + 30}, {cx + half - 64, cy + 12}});
+    p.curve({{cx - half + 50, cy + 12}, {cx, cy + 30}, {cx + half - 50, cy + 12}});
     p.stroke(c, thick);
 }
 

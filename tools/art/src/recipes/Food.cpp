@@ -1,6 +1,7 @@
 // Foods: fruits, breakfast treats, cafeteria dishes and dinner dishes. Every food fills its frame
 // (with a small margin) and leaves the rest fully transparent, so that the game's clipping stencil
 // follows the food. Dinner dishes are built from convex parts that also give their physics outline.
+#include <algorithm>
 #include <functional>
 #include <map>
 
@@ -602,14 +603,35 @@ void drawFood(Painter& p, const DrawArgs& a) {
     if (k == "tacos") {
         for (int i = 0; i < 2; ++i) {
             double x = b.px(0.28 + 0.44 * i);
+            // The filling peeks out of the folded shell: meat, tomato and a frill of lettuce.
             p.begin();
-            p.blob(bumpyEllipse(x, b.py(0.5), b.w * 0.2, b.h * 0.3, 6, 0.1));
+            p.ellipse(x, b.py(0.5), b.w * 0.2, b.h * 0.1);
+            p.shape(rgb(150, 90, 60), 3);
+            p.begin();
+            p.blob(bumpyEllipse(x, b.py(0.54), b.w * 0.22, b.h * 0.08, 9, 0.3));
             p.shape(pal::leaf, 3);
+            for (double d : {-0.1, 0.0, 0.1}) {
+                p.begin();
+                p.circle(x + b.w * d, b.py(0.6), b.w * 0.035);
+                p.shape(pal::tomato, 2.5);
+            }
+            // The folded shell: a tall half moon with a few toasted spots.
+            const double rx = b.w * 0.22, ry = b.h * 0.46;
+            auto shell = [&] {
+                p.moveTo(x - rx, b.py(0.52));
+                p.curveTo(x - rx, b.py(0.52) - ry * 1.3, x + rx, b.py(0.52) - ry * 1.3, x + rx, b.py(0.52));
+                p.close();
+            };
             p.begin();
-            p.moveTo(x - b.w * 0.24, b.py(0.5));
-            p.arc(x, b.py(0.5), b.w * 0.24, 180, 360);
-            p.close();
+            shell();
             p.shape(pal::sun, 4);
+            p.withClip(shell, [&] {
+                for (const Pt& d : {Pt{-0.5, -0.3}, Pt{0.3, -0.5}, Pt{0.1, -0.15}, Pt{-0.2, -0.65}, Pt{0.55, -0.2}}) {
+                    p.begin();
+                    p.ellipse(x + rx * d.x, b.py(0.52) + ry * d.y, 6, 4);
+                    p.fill(rgb(226, 160, 50));
+                }
+            });
         }
         return;
     }
@@ -690,6 +712,21 @@ struct Part {
     Rgba color;
 };
 
+// Thirteen points of a convex dome standing on y = bottom: two bottom corners half `bottomHalf` apart,
+// then eleven points up one side, over a round top at `height` above the bottom and down the other.
+std::vector<double> domePoints(double cx, double bottom, double bottomHalf, double topHalf, double height) {
+    std::vector<double> g{cx - bottomHalf, bottom, cx + bottomHalf, bottom};
+    for (int i = 0; i <= 10; ++i) {
+        const double t = kPi * i / 10.0;  // from the right (0) over the top to the left (pi)
+        const double c = std::cos(t), sn = std::sin(t);
+        // The sides lean in from the bottom corners; the top is a flattened half ellipse.
+        const double half = topHalf + (bottomHalf - topHalf) * (1 - sn) * 0.9;
+        g.push_back(cx + half * c);
+        g.push_back(bottom + height * (0.28 + 0.72 * sn));
+    }
+    return g;
+}
+
 std::vector<Part> dishParts(const std::string& kind, double w, double h) {
     auto E = [](double cx, double cy, double rx, double ry, Rgba c) { return Part{Part::Ellipse, {cx, cy, rx, ry}, c}; };
     auto R = [](double x, double y, double ww, double hh, double r, Rgba c) { return Part{Part::Rect, {x, y, ww, hh, r}, c}; };
@@ -699,31 +736,47 @@ std::vector<Part> dishParts(const std::string& kind, double w, double h) {
     if (kind == "burger" || kind == "planet_burger")
         return {R(cx - 170, 20, 340, 60, 28, rgb(222, 160, 80)), R(cx - 180, 76, 360, 50, 24, kind == "burger" ? rgb(140, 80, 50) : pal::leaf),
                 E(cx, 150, 180, 90, kind == "burger" ? rgb(232, 170, 90) : pal::grape)};
-    if (kind == "broccoli_bunch" || kind == "cabbage")
+    if (kind == "cabbage")
+        return {E(cx, 120, 160, 100, rgb(150, 206, 110)), E(cx - 110, 90, 80, 60, rgb(110, 180, 80)), E(cx + 110, 90, 80, 60, rgb(110, 180, 80))};
+    if (kind == "broccoli_bunch")
         return {R(cx - 40, 16, 80, 90, 20, rgb(160, 210, 110)), E(cx - 90, 140, 80, 60, rgb(80, 160, 70)), E(cx + 90, 140, 80, 60, rgb(80, 160, 70)),
                 E(cx, 180, 90, 66, rgb(100, 176, 80))};
     if (kind == "drumstick" || kind == "dino_drumstick")
         return {R(40, 100, 150, 44, 22, rgb(250, 240, 220)), E(270, 124, 130, 92, kind == "drumstick" ? rgb(200, 120, 60) : rgb(160, 110, 70))};
-    if (kind == "meatball" || kind == "potato")
-        return {E(cx, 70, 180, 50, kind == "meatball" ? pal::tomato : rgb(250, 236, 200)), E(cx - 70, 130, 70, 62, rgb(150, 90, 60)),
+    if (kind == "potato")
+        return {E(cx, 60, 180, 44, rgb(250, 236, 200)), E(cx - 80, 112, 84, 56, rgb(214, 168, 100)), E(cx + 84, 108, 80, 52, rgb(206, 160, 94)),
+                E(cx + 4, 160, 78, 54, rgb(222, 178, 108))};
+    if (kind == "meatball")
+        return {E(cx, 70, 180, 50, pal::tomato), E(cx - 70, 130, 70, 62, rgb(150, 90, 60)),
                 E(cx + 70, 130, 70, 62, rgb(150, 90, 60)), E(cx, 170, 70, 60, rgb(160, 100, 66))};
     if (kind == "fish_dish")
         return {E(cx - 20, 130, 140, 80, pal::sky), Part{Part::Poly, {290, 130, 400, 220, 400, 40}, pal::sky}};
-    if (kind == "corn_stick" || kind == "rocket_popsicle" || kind == "carrot_bunch")
-        return {R(20, 110, 140, 36, 18, pal::wood), R(130, 70, 270, 120, 60, kind == "corn_stick" ? pal::sun : (kind == "carrot_bunch" ? pal::tangerine : pal::tomato))};
+    if (kind == "carrot_bunch")
+        // Leafy tops at the left, the carrot tapering to its tip at the right.
+        return {Part{Part::Poly, {70, 140, 100, 176, 140, 168, 150, 100, 110, 84, 76, 106}, rgb(96, 176, 72)},
+                Part{Part::Poly, {120, 196, 136, 56, 200, 60, 330, 104, 404, 128, 330, 150, 200, 200}, pal::tangerine}};
+    if (kind == "corn_stick" || kind == "rocket_popsicle")
+        return {R(20, 110, 140, 36, 18, pal::wood), R(130, 70, 270, 120, 60, kind == "corn_stick" ? pal::sun : pal::tomato)};
     if (kind == "omelette" || kind == "fried_egg")
         return {E(cx, 110, 190, 90, kind == "omelette" ? rgb(255, 214, 90) : pal::white), E(cx + 20, 120, 60, 44, kind == "omelette" ? rgb(255, 230, 120) : pal::sun)};
     if (kind == "soup" || kind == "stew")
         return {E(cx, 170, 190, 56, kind == "soup" ? pal::tangerine : rgb(170, 100, 60)), Part{Part::Poly, {cx - 190, 170, cx + 190, 170, cx + 130, 30, cx - 130, 30}, pal::sky}};
-    if (kind == "sandwich_dish" || kind == "cheese_wheel")
-        return {R(30, 20, 360, 80, 20, kind == "sandwich_dish" ? rgb(255, 236, 190) : pal::sun),
-                Part{Part::Poly, {40, 96, 380, 96, 300, 230, 120, 230}, kind == "sandwich_dish" ? rgb(255, 236, 190) : rgb(255, 214, 80)}};
+    if (kind == "sandwich_dish")
+        // The bottom slice, then the top slice with its rounded crust.
+        return {R(30, 20, 360, 62, 22, rgb(246, 214, 150)),
+                Part{Part::Poly, {34, 112, 386, 112, 394, 156, 372, 200, 320, 228, 100, 228, 48, 200, 26, 156}, rgb(246, 214, 150)}};
+    if (kind == "cheese_wheel")
+        // The wheel's round side, then its top face seen from above.
+        return {R(30, 30, 360, 110, 30, rgb(250, 196, 60)), E(cx, 140, 180, 70, rgb(255, 222, 110))};
     if (kind == "pancakes_dish")
         return {R(40, 20, 340, 52, 26, rgb(232, 170, 90)), R(50, 70, 320, 52, 26, rgb(232, 170, 90)), R(60, 120, 300, 52, 26, rgb(232, 170, 90)),
                 R(cx - 40, 168, 80, 40, 10, rgb(255, 236, 140))};
-    if (kind == "pudding" || kind == "jelly" || kind == "apple_pie_dish")
-        return {R(300, 60, 100, 30, 15, pal::silver), Part{Part::Poly, {60, 20, 300, 20, 260, 200, 100, 200},
-                kind == "pudding" ? rgb(250, 210, 120) : (kind == "jelly" ? pal::bubblegum : rgb(230, 170, 90))}};
+    if (kind == "pudding" || kind == "jelly")
+        // A spoon stuck in at the right, then the dome: flat bottom, gently curving sides, round top.
+        return {Part{Part::Poly, {262, 120, 276, 108, 396, 214, 382, 228}, pal::silver}, Part{Part::Poly, domePoints(cx, 24, 160, 118, 170), kind == "pudding" ? rgb(252, 214, 112) : rgb(240, 84, 120)}};
+    if (kind == "apple_pie_dish")
+        // The tin (wider at its rim), then the domed crust over it.
+        return {Part{Part::Poly, {70, 22, 350, 22, 392, 96, 28, 96}, rgb(196, 204, 216)}, Part{Part::Poly, domePoints(cx, 90, 190, 180, 110), rgb(236, 176, 92)}};
     return {E(cx, h / 2, w * 0.45, h * 0.4, pal::tangerine)};
 }
 
@@ -739,9 +792,114 @@ std::vector<Pt> partPolygon(const Part& part) {
     return convexHull(pts);
 }
 
+// The details of the desserts: a caramel or jelly top, cream and a cherry, or a pie's lattice crust.
+void dessertDetails(Painter& p, const std::string& kind, const std::vector<Part>& parts, double w) {
+    const std::vector<Pt> body = partPolygon(parts[1]);
+    const double cx = w / 2;
+    if (kind == "apple_pie_dish") {
+        // Crimped crust edge along the rim of the tin, lattice strips over the dome, steam above.
+        p.withClip([&] { p.polygon(body); },
+                   [&] {
+                       for (int dir : {1, -1})
+                           for (double x = cx - 260; x < cx + 260; x += 64) {
+                               const double x0 = dir > 0 ? x : x + 110, x1 = dir > 0 ? x + 110 : x;
+                               p.line(x0, 90, x1, 290, rgb(196, 126, 54), 24);
+                               p.line(x0, 90, x1, 290, rgb(250, 204, 124), 16);
+                           }
+                   });
+        p.begin();
+        p.polygon(body);
+        p.stroke(darker(parts[1].color, 0.4), 4);
+        for (double x = 40; x <= 380; x += 28) {
+            p.begin();
+            p.circle(x, 96, 15);
+            p.shape(rgb(244, 190, 108), 3);
+        }
+        for (double x : {cx - 50.0, cx + 40.0}) {
+            p.begin();
+            p.curve({{x, 204}, {x - 12, 222}, {x + 8, 238}, {x - 4, 254}});
+            p.stroke(withAlpha(pal::white, 0.8), 6);
+        }
+        return;
+    }
+    double top = 0;
+    for (const Pt& q : body) top = std::max(top, q.y);
+    if (kind == "pudding") {
+        // Caramel over the top, running down in drips.
+        p.withClip([&] { p.polygon(body); },
+                   [&] {
+                       std::vector<Pt> caramel{{cx - 200, top + 10}, {cx + 200, top + 10}, {cx + 200, top - 60}};
+                       for (int i = 0; i <= 8; ++i) {
+                           const double x = cx + 180 - i * 45;
+                           caramel.push_back({x, top - (i % 2 == 0 ? 58 : 92)});
+                       }
+                       caramel.push_back({cx - 200, top - 60});
+                       p.begin();
+                       p.blob(caramel, 0.5);
+                       p.fill(rgb(176, 98, 40));
+                   });
+    } else {
+        // Jelly: ridges of its mould and a glossy shine.
+        p.withClip([&] { p.polygon(body); },
+                   [&] {
+                       for (double x = cx - 150; x <= cx + 150; x += 60) {
+                           p.begin();
+                           p.ellipse(x, 90, 14, 110);
+                           p.fill(withAlpha(rgb(255, 150, 176), 0.6));
+                       }
+                   });
+    }
+    p.begin();
+    p.polygon(body);
+    p.stroke(darker(parts[1].color, 0.4), 4);
+    highlight(p, cx - 90, 120, 16, 44, 0.5, -12);
+    // Cream and a cherry on the top.
+    p.begin();
+    p.blob(bumpyEllipse(cx, top + 4, 46, 20, 5, 0.2));
+    p.shape(pal::white, 3);
+    p.begin();
+    p.circle(cx + 4, top + 30, 17);
+    p.shape(pal::tomato, 3);
+    p.line(cx + 8, top + 45, cx + 22, top + 60, rgb(90, 140, 50), 4);
+    highlight(p, cx - 2, top + 36, 5, 3, 0.8, 20);
+}
+
 void drawDinnerDish(Painter& p, const DrawArgs& a) {
     const std::string kind = a.get("kind");
-    for (const Part& part : dishParts(kind, a.w, a.h)) {
+    const bool dessert = kind == "pudding" || kind == "jelly" || kind == "apple_pie_dish";
+    if (kind == "pudding" || kind == "jelly") {
+        // A small saucer under the dome.
+        p.begin();
+        p.ellipse(a.w / 2, 24, 196, 18);
+        p.shape(rgb(246, 246, 250), 4);
+    }
+    if (kind == "sandwich_dish") {
+        // The filling between the slices: a frilly lettuce leaf, tomato and a slice of cheese.
+        p.begin();
+        p.blob(bumpyEllipse(a.w / 2, 96, 204, 28, 16, 0.3));
+        p.shape(rgb(120, 196, 84), 4);
+        for (double x : {110.0, 210.0, 310.0}) {
+            p.begin();
+            p.roundRect(x - 46, 92, 92, 22, 10);
+            p.shape(pal::tomato, 3);
+        }
+        p.begin();
+        p.polygon({{40, 104}, {380, 104}, {372, 82}, {330, 110}});
+        p.shape(rgb(255, 206, 70), 3);
+    } else if (kind == "carrot_bunch") {
+        // Three feathery fronds fanning out behind the leafy top.
+        for (double ang : {150.0, 180.0, 210.0}) {
+            p.save();
+            p.translate(110, 130);
+            p.rotate(ang);
+            p.begin();
+            p.blob(bumpyEllipse(60, 0, 62, 20, 7, 0.25));
+            p.shape(rgb(96, 176, 72), 4);
+            p.restore();
+        }
+    }
+    const std::vector<Part> parts = dishParts(kind, a.w, a.h);
+    for (const Part& part : parts) {
         p.begin();
         const auto& g = part.g;
         if (part.kind == Part::Ellipse)
@@ -784,10 +942,68 @@ void drawDinnerDish(Painter& p, const DrawArgs& a) {
             p.circle(a.w / 2 + rng.range(-130, 130), 172 + rng.range(-16, 16), 12);
             p.fill(i % 2 ? pal::leaf : pal::tangerine);
         }
-    } else if (kind == "pudding" || kind == "jelly") {
+    } else if (dessert) {
+        dessertDetails(p, kind, parts, a.w);
+    } else if (kind == "omelette") {
+        // Folded over, with a ketchup squiggle and green herbs.
         p.begin();
-        p.circle(180, 210, 18);
-        p.shape(pal::tomato, 3);
+        p.curve({{70, 92}, {200, 150}, {330, 96}});
+        p.stroke(rgb(226, 170, 60), 5);
+        p.begin();
+        p.curve({{150, 140}, {180, 160}, {210, 136}, {240, 160}, {270, 138}});
+        p.stroke(pal::tomato, 9);
+        for (int i = 0; i < 6; ++i) {
+            p.begin();
+            p.ellipse(a.w / 2 + rng.range(-130, 130), 100 + rng.range(-30, 40), 6, 3.5);
+            p.fill(pal::leaf);
+        }
+    } else if (kind == "sandwich_dish") {
+        highlight(p, 130, 200, 50, 10, 0.4, 4);
+    } else if (kind == "cheese_wheel") {
+        // Holes on the top face and the round side.
+        for (const Pt& c : {Pt{150, 150}, Pt{240, 120}, Pt{270, 170}, Pt{100, 80}, Pt{300, 70}}) {
+            p.begin();
+            p.ellipse(c.x, c.y, 16, 10);
+            p.fill(rgb(214, 150, 30));
+        }
+        highlight(p, 130, 170, 40, 12, 0.4, 8);
+    } else if (kind == "carrot_bunch") {
+        for (double x : {190.0, 250.0, 310.0}) p.line(x, 150 - (x - 190) * 0.12, x + 14, 140 - (x - 190) * 0.12, darker(pal::tangerine, 0.3), 4);
+        for (double x : {200.0, 260.0}) p.line(x, 100 + (x - 200) * 0.1, x + 14, 108 + (x - 200) * 0.1, darker(pal::tangerine, 0.3), 4);
+    } else if (kind == "cabbage") {
+        // Veins of the leaves.
+        for (double ang : {60.0, 90.0, 120.0}) {
+            p.begin();
+            p.curve({{a.w / 2, 40}, {a.w / 2 + 60 * std::cos(rad(ang)), 40 + 90 * std::sin(rad(ang))}, {a.w / 2 + 130 * std::cos(rad(ang)), 40 + 170 * std::sin(rad(ang))}});
+            p.stroke(rgb(200, 236, 160), 5);
+        }
+        highlight(p, a.w / 2 - 60, 180, 40, 16, 0.35, 20);
+    } else if (kind == "potato") {
+        for (const Pt& c : {Pt{120, 120}, Pt{160, 96}, Pt{280, 118}, Pt{240, 92}, Pt{200, 170}, Pt{230, 150}}) {
+            p.begin();
+            p.circle(c.x, c.y, 4);
+            p.fill(rgb(150, 110, 60));
+        }
+        // A pat of butter melting on top.
+        p.begin();
+        p.roundRect(a.w / 2 - 26, 196, 52, 26, 6);
+        p.shape(rgb(255, 236, 140), 3);
+    } else if (kind == "rocket_popsicle") {
+        // Fins, a window and a white stripe turn the ice lolly into a rocket.
+        p.begin();
+        p.polygon({{150, 190}, {190, 190}, {170, 232}, {130, 232}});
+        p.polygon({{150, 70}, {190, 70}, {170, 28}, {130, 28}});
+        p.shape(pal::sky, 4);
+        p.withClip([&] { p.roundRect(130, 70, 270, 120, 60); },
+                   [&] {
+                       p.begin();
+                       p.roundRect(200, 60, 30, 140, 0);
+                       p.fill(pal::white);
+                   });
+        p.begin();
+        p.circle(300, 130, 26);
+        p.shapeWith(rgb(190, 230, 250), pal::silver, 6);
+        highlight(p, 292, 140, 9, 5, 0.8, 20);
     }
 }
 

@@ -301,16 +301,16 @@ void drawWaterPour(Painter& p, const DrawArgs& a) {
     if (k > 1) {
         // Stream from the spout down into the cup's opening (x 294-394, y 109-124).
         p.begin();
-        p.curve({{150, h - 90}, {250, h - 120}, {330, 200}, {340, 118}});
+        p.curve({{176, h - 96}, {262, h - 120}, {334, 200}, {340, 118}});
         p.stroke(water, 16);
         // Water surface in the opening, rising with the level.
         p.begin();
         p.ellipse(344, 100 + 20 * level, 46, 6 + 4 * level);
         p.fill(water);
     }
-    // Jug at the upper left.
+    // Jug at the upper left, far enough in that its handle stays inside the frame.
     p.save();
-    p.translate(90, h - 80);
+    p.translate(118, h - 84);
     p.rotate(k > 1 ? -28 : 0);
     p.begin();
     p.roundRect(-60, -70, 120, 130, 30);

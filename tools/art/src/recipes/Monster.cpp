@@ -278,17 +278,32 @@ void drawNose(Painter& p, const DrawArgs& a) {
     }
 }
 
+// The blush is never tinted, so it must read on every body colour: a light halo lifts it off dark
+// and pink bodies, a saturated rose core reads on yellow and green ones, and white shine marks
+// finish it on red.
 void drawCheek(Painter& p, const DrawArgs& a) {
+    const double cx = a.w / 2, cy = a.h / 2;
+    const Rgba rose = rgb(255, 92, 128);
+    const Rgba blush = rgb(255, 226, 232);
     p.save();
-    p.translate(a.w / 2, a.h / 2);
+    p.translate(cx, cy);
     p.scaleBy(1.0, 0.56);
     p.begin();
-    p.circle(0, 0, 52);
-    p.fillRadial(0, 0, 0, withAlpha(pal::bubblegum, 0.85), 52, withAlpha(pal::bubblegum, 0));
+    p.circle(0, 0, 54);
+    p.fillRadial(0, 0, 34, withAlpha(blush, 0.7), 54, withAlpha(blush, 0));
     p.restore();
-    for (const Pt& d : {Pt{34, 38}, Pt{46, 44}}) {
+    p.save();
+    p.translate(cx, cy);
+    p.scaleBy(1.0, 0.62);
+    p.begin();
+    p.circle(0, 0, 35);
+    p.fillRadial(0, 0, 10, withAlpha(rose, 1.0), 35, withAlpha(lighter(rose, 0.25), 0.85), true);
+    p.restore();
+    p.stroke(withAlpha(blush, 0.8), 3);
+    highlight(p, cx - 13, cy + 7, 10, 4.5, 0.75, 10);
+    for (const Pt& d : {Pt{cx + 15, cy + 6}, Pt{cx + 22, cy + 1}}) {
         p.begin();
-        p.circle(d.x, d.y, 3.5);
+        p.circle(d.x, d.y, 2.8);
         p.fill(withAlpha(pal::white, 0.9));
     }
 }

@@ -396,17 +396,43 @@ void drawHoop(Painter& p, const DrawArgs& a) {
     p.stroke(pal::tomato, 10);
 }
 
+// A plump pillow: a cushion whose sides dip in between four puffed corners, a seam around it, a soft
+// shade at the bottom and little tassels on the corners.
 void drawPillow(Painter& p, const DrawArgs& a) {
-    p.begin();
-    p.blob(bumpyEllipse(a.w / 2, a.h / 2, a.w / 2 - 16, a.h / 2 - 16, 4, 0.06, 0.4));
-    p.shape(pal::white, 5);
-    for (double x : {14.0, a.w - 14}) {
-        for (double y : {14.0, a.h - 14}) {
+    const double w = a.w, h = a.h, m = 20;
+    const Rgba cloth = rgb(252, 250, 255), rim = rgb(170, 176, 200);
+    auto cushion = [&](double inset) {
+        const double l = m + inset, r = w - m - inset, b = m + inset, t = h - m - inset, dip = 9 - inset * 0.4;
+        const double cx = w / 2, cy = h / 2, k = 10 - inset * 0.5;
+        p.blob({{l + k, b + k * 0.6}, {cx, b + dip}, {r - k, b + k * 0.6}, {r - dip * 0.6, cy}, {r - k, t - k * 0.6}, {cx, t - dip}, {l + k, t - k * 0.6},
+                {l + dip * 0.6, cy}},
+               0.9);
+    };
+    // Tassels first, so the cushion's corners cover their roots.
+    for (double x : {m + 10, w - m - 10})
+        for (double y : {m + 6, h - m - 6}) {
+            const double dx = x < w / 2 ? -1 : 1, dy = y < h / 2 ? -1 : 1;
+            p.line(x, y, x + dx * 18, y + dy * 14, pal::bubblegum, 5);
             p.begin();
-            p.circle(x, y, 9);
-            p.shape(pal::bubblegum, 3);
+            p.circle(x + dx * 20, y + dy * 16, 6);
+            p.shape(pal::bubblegum, 2.5);
         }
-    }
+    p.begin();
+    cushion(0);
+    p.fillKeep(cloth);
+    p.save();
+    p.clipKeep();
+    p.begin();
+    p.ellipse(w / 2 + 30, m - 10, w * 0.55, h * 0.32);
+    p.fill(withAlpha(rgb(214, 220, 240), 0.8));
+    p.restore();
+    p.stroke(rim, 5);
+    p.begin();
+    cushion(9);
+    p.dashed(8, 7);
+    p.stroke(withAlpha(rim, 0.7), 2.5);
+    p.solid();
+    highlight(p, w * 0.36, h * 0.66, 36, 12, 0.9, 8);
 }
 
 void drawPiano(Painter& p, const DrawArgs& a) {

@@ -260,23 +260,49 @@ void museumScene(Painter& p, double cx, double cy, double r) {
         p.roundRect(x - 0.05 * r, cy - 0.4 * r, 0.1 * r, 0.56 * r, 3);
         p.shape(stone, 4);
     }
-    // Dinosaur skeleton in front: spine, ribs, head, tail.
-    const Rgba bone = rgb(252, 246, 226);
-    const double dx = cx + 0.04 * r, dy = cy - 0.64 * r;
-    p.begin();
-    p.curve({{dx - 0.52 * r, dy + 0.02 * r}, {dx - 0.2 * r, dy + 0.16 * r}, {dx + 0.16 * r, dy + 0.16 * r}, {dx + 0.34 * r, dy + 0.32 * r}});
-    p.stroke(darker(bone, 0.4), 14);
-    p.begin();
-    p.curve({{dx - 0.52 * r, dy + 0.02 * r}, {dx - 0.2 * r, dy + 0.16 * r}, {dx + 0.16 * r, dy + 0.16 * r}, {dx + 0.34 * r, dy + 0.32 * r}});
-    p.stroke(bone, 8);
-    for (int i = 0; i < 4; ++i) {
-        double x = dx - 0.12 * r + i * 0.08 * r;
-        p.line(x, dy + 0.15 * r, x, dy - 0.02 * r, darker(bone, 0.4), 10);
-        p.line(x, dy + 0.15 * r, x, dy - 0.02 * r, bone, 5);
+    // A friendly long-necked dinosaur in front of the hall. All its parts are outlined first and filled
+    // after, so that it reads as one silhouette.
+    const Rgba dino = pal::leaf, dinoRim = darker(pal::leaf, 0.45);
+    const double dx = cx + 0.06 * r, dy = cy - 0.47 * r;
+    auto parts = [&](int pass) {
+        auto paint = [&] {
+            if (pass == 0)
+                p.stroke(dinoRim, 10);
+            else
+                p.fill(dino);
+        };
+        for (double lx : {-0.2, -0.08, 0.1, 0.22}) {
+            p.begin();
+            p.roundRect(dx + lx * r - 0.045 * r, dy - 0.26 * r, 0.09 * r, 0.22 * r, 0.04 * r);
+            paint();
+        }
+        p.begin();
+        p.polygon(taperedBand({{dx - 0.22 * r, dy + 0.02 * r}, {dx - 0.42 * r, dy - 0.06 * r}, {dx - 0.62 * r, dy - 0.16 * r}}, 0.16 * r, 0.03 * r));
+        paint();
+        p.begin();
+        p.polygon(taperedBand({{dx + 0.18 * r, dy + 0.06 * r}, {dx + 0.34 * r, dy + 0.24 * r}, {dx + 0.4 * r, dy + 0.48 * r}}, 0.15 * r, 0.09 * r));
+        paint();
+        p.begin();
+        p.ellipse(dx, dy, 0.3 * r, 0.17 * r);
+        paint();
+        p.begin();
+        p.ellipse(dx + 0.45 * r, dy + 0.52 * r, 0.12 * r, 0.075 * r);
+        paint();
+    };
+    parts(0);
+    parts(1);
+    // Spots on the back, an eye and a smile.
+    for (const Pt& s : {Pt{-0.12, 0.08}, Pt{0.02, 0.11}, Pt{0.14, 0.06}}) {
+        p.begin();
+        p.circle(dx + s.x * r, dy + s.y * r, 0.035 * r);
+        p.fill(darker(dino, 0.18));
     }
     p.begin();
-    p.ellipse(dx + 0.4 * r, dy + 0.34 * r, 0.09 * r, 0.06 * r);
-    p.shape(bone, 4);
+    p.circle(dx + 0.48 * r, dy + 0.55 * r, 0.022 * r);
+    p.fill(pal::ink);
+    p.begin();
+    p.arcNegative(dx + 0.49 * r, dy + 0.52 * r, 0.05 * r, -20, -80);
+    p.stroke(pal::ink, 4);
 }
 
 void drawDayBadge(Painter& p, const DrawArgs& a) {

@@ -1,5 +1,7 @@
 // Props of the farm kitchen, the fair booth and the museum: microwave, bowl, flour, shears, booth
 // walls, rock faces with rifts and fossils, the rocket hangar's gantry and monitor, planetarium seats.
+#include <algorithm>
+
 #include "recipes/Common.h"
 
 namespace art {
@@ -97,83 +99,141 @@ void drawShears(Painter& p, const DrawArgs& a) {
     p.shape(pal::leaf, 4);
 }
 
+// The whack-a-mole booth. The moles rise out of holes in the back shelf (in the wall picture) and
+// in the counter; each overlay is its picture again, cut to what lies in front of the moles: all of it
+// below the holes' middle line except the holes' front halves inside their rims. So a mole at home is
+// hidden and a raised mole shows above the front rim of its hole.
+struct BoothHole {
+    double x, y, rx, ry;
+};
+constexpr double kHoleRim = 14;
+
+void boothHole(Painter& p, const BoothHole& hole) {
+    const Rgba dark = rgb(52, 36, 44), rimColour = rgb(156, 98, 58);
+    p.begin();
+    p.ellipse(hole.x, hole.y, hole.rx, hole.ry);
+    p.fill(dark);
+    // The far inside wall of the hole catches a little light.
+    p.withClip([&] { p.ellipse(hole.x, hole.y, hole.rx, hole.ry); },
+               [&] {
+                   p.begin();
+                   p.ellipse(hole.x, hole.y + hole.ry * 0.9, hole.rx * 0.92, hole.ry * 0.7);
+                   p.fill(rgb(84, 60, 66));
+               });
+    p.begin();
+    p.ellipse(hole.x, hole.y, hole.rx, hole.ry);
+    p.stroke(rimColour, kHoleRim);
+    p.begin();
+    p.ellipse(hole.x, hole.y, hole.rx + kHoleRim / 2, hole.ry + kHoleRim / 2);
+    p.stroke(darker(rimColour, 0.35), 3);
+}
+
+// The clip of an overlay: below each hole's middle line within `reach` of it, less the hole's front
+// half inside the rim.
+void overlayClip(Painter& p, const std::vector<BoothHole>& holes, double reach, double w) {
+    p.evenOdd(true);
+    for (const BoothHole& hole : holes) {
+        const double left = reach > 0 ? hole.x - reach : 0, right = reach > 0 ? hole.x + reach : w;
+        if (reach > 0 || &hole == &holes.front()) p.roundRect(left, -1, right - left, hole.y + 1, 0);
+        const double rx = hole.rx - kHoleRim / 2, ry = hole.ry - kHoleRim / 2;
+        std::vector<Pt> half;
+        for (int i = 0; i <= 48; ++i) {
+            double t = kPi + kPi * i / 48.0;
+            half.push_back({hole.x + rx * std::cos(t), hole.y + ry * std::sin(t)});
+        }
+        p.polygon(half);
+    }
+}
+
+void boothWall(Painter& p, double w, double h, const std::vector<BoothHole>& holes) {
+    const Rgba panel = rgb(255, 234, 186), shelf = pal::tomato, top = rgb(226, 176, 116);
+    p.begin();
+    p.roundRect(0, 0, w, h, 0);
+    p.fill(panel);
+    for (double x = 60; x < w; x += 120) p.line(x, 0, x, h, darker(panel, 0.06), 4);
+    // Marquee lights under the awning.
+    for (double x = 40; x < w; x += 80) {
+        p.begin();
+        p.circle(x, h - 128, 13);
+        p.shapeWith(rgb(255, 214, 90), rgb(214, 150, 40), 3);
+        p.begin();
+        p.circle(x - 3, h - 125, 4.5);
+        p.fill(withAlpha(pal::white, 0.9));
+    }
+    // Striped awning with a scalloped edge.
+    const double awningBottom = h - 80;
+    for (int i = 0; i * 80.0 < w; ++i) {
+        const double x = i * 80.0;
+        const Rgba c = i % 2 == 0 ? pal::tomato : pal::white;
+        p.begin();
+        p.roundRect(x, awningBottom, 80, 80, 0);
+        p.fill(c);
+        p.begin();
+        p.arc(x + 40, awningBottom, 40, 180, 360);
+        p.close();
+        p.fill(c);
+        p.begin();
+        p.arc(x + 40, awningBottom, 40, 180, 360);
+        p.stroke(withAlpha(darker(pal::tomato, 0.3), 0.6), 3);
+    }
+    p.line(0, awningBottom + 2, w, awningBottom + 2, withAlpha(darker(pal::tomato, 0.3), 0.4), 4);
+    // The back shelf: a red front face and a wooden top that holds the holes.
+    const double surface = holes.front().y - 44, shelfTop = holes.front().y + 46;
+    p.begin();
+    p.roundRect(0, surface, w, shelfTop - surface, 0);
+    p.fill(top);
+    p.line(0, shelfTop, w, shelfTop, darker(top, 0.3), 5);
+    p.begin();
+    p.roundRect(0, 0, w, surface, 0);
+    p.fill(shelf);
+    p.begin();
+    p.roundRect(0, surface - 22, w, 14, 0);
+    p.fill(withAlpha(pal::white, 0.85));
+    p.line(0, surface, w, surface, darker(shelf, 0.3), 5);
+    for (const BoothHole& hole : holes) boothHole(p, hole);
+}
+
+void boothCounter(Painter& p, double w, double h, const std::vector<BoothHole>& holes) {
+    const Rgba board = rgb(232, 182, 120);
+    const double face = holes.front().y - 46, back = holes.front().y + 74;
+    // The counter top, seen from slightly above, with a raised back edge.
+    p.begin();
+    p.roundRect(0, face, w, back - face, 0);
+    p.fill(board);
+    for (double y = face + 30; y < back - 10; y += 34) p.line(0, y, w, y, withAlpha(darker(board, 0.12), 0.6), 3);
+    p.begin();
+    p.roundRect(0, back - 4, w, std::min(18.0, h - back), 6);
+    p.shape(darker(board, 0.2), 4);
+    // The front face: sunny and red stripes under a white trim.
+    for (int i = 0; i * 60.0 < w; ++i) {
+        p.begin();
+        p.roundRect(i * 60.0, 0, 60, face, 0);
+        p.fill(i % 2 == 0 ? pal::sun : pal::tangerine);
+    }
+    p.begin();
+    p.roundRect(0, face - 14, w, 14, 0);
+    p.fill(pal::white);
+    p.line(0, face, w, face, darker(board, 0.35), 5);
+    for (const BoothHole& hole : holes) boothHole(p, hole);
+}
+
 void drawFairBooth(Painter& p, const DrawArgs& a) {
     const std::string part = a.get("part");
     const double w = a.w, h = a.h;
-    const Rgba wall = rgb(230, 120, 90), rim = rgb(120, 60, 50), hole = rgb(40, 30, 40);
     if (part == "wall" || part == "wall_front") {
-        const bool front = part == "wall_front";
-        if (!front) {
-            p.begin();
-            p.roundRect(0, 0, w, h, 0);
-            p.fill(wall);
-            for (double x = 0; x < w; x += 120) {
-                p.begin();
-                p.roundRect(x, h - 110, 60, 110, 0);
-                p.fill(pal::white);
-            }
-            p.begin();
-            p.roundRect(0, h - 120, w, 16, 0);
-            p.fill(darker(wall, 0.2));
-        }
-        for (double x : {211.0, 1690.0}) {
-            if (front) {
-                p.begin();
-                p.roundRect(x - 150, 0, 300, 270, 0);
-                p.fill(wall);
-                p.withClip([&] { p.roundRect(x - 150, 0, 300, 270, 0); },
-                           [&] {
-                               p.begin();
-                               p.ellipse(x, 270, 140, 40);
-                               p.fill(withAlpha(wall, 0));
-                           });
-                p.begin();
-                p.arc(x, 270, 140, 180, 360);
-                p.stroke(rim, 24);
-            } else {
-                p.begin();
-                p.ellipse(x, 270, 140, 40);
-                p.fill(hole);
-                p.begin();
-                p.arc(x, 270, 140, 0, 180);
-                p.stroke(rim, 24);
-            }
-        }
+        const std::vector<BoothHole> holes{{211, 306, 136, 34}, {1690, 306, 136, 34}};
+        if (part == "wall")
+            boothWall(p, w, h, holes);
+        else
+            p.withClip([&] { overlayClip(p, holes, 160, w); }, [&] { boothWall(p, w, h, holes); });
         return;
     }
-    const bool front = part == "counter_front";
-    for (double x : {211.0, 710.0, 1190.0, 1690.0}) {
-        if (!front) {
-            p.begin();
-            p.roundRect(x - 170, 0, 340, h, 0);
-            p.fill(rgb(250, 210, 120));
-            p.begin();
-            p.ellipse(x, 100, 130, 36);
-            p.fill(hole);
-            p.begin();
-            p.arc(x, 100, 130, 0, 180);
-            p.stroke(rim, 20);
-        }
-    }
-    if (front) {
-        p.begin();
-        p.roundRect(0, 0, w, 100, 0);
-        p.fill(rgb(240, 180, 80));
-        for (double x = 0; x < w; x += 100) {
-            p.begin();
-            p.roundRect(x, 0, 50, 100, 0);
-            p.fill(withAlpha(pal::tomato, 0.7));
-        }
-        for (double x : {211.0, 710.0, 1190.0, 1690.0}) {
-            p.begin();
-            p.arc(x, 100, 130, 180, 360);
-            p.stroke(rim, 20);
-        }
-    } else {
-        p.begin();
-        p.roundRect(0, h - 24, w, 24, 0);
-        p.fill(darker(rgb(250, 210, 120), 0.2));
-    }
+    std::vector<BoothHole> holes;
+    for (double x : {211.0, 710.0, 1190.0, 1690.0}) holes.push_back({x, 132, 128, 32});
+    if (part == "counter_front")
+        p.withClip([&] { overlayClip(p, holes, 0, w); }, [&] { boothCounter(p, w, h, holes); });
+    else
+        boothCounter(p, w, h, holes);
 }
 
 const Rgba kRockColours[] = {rgb(180, 150, 120), rgb(150, 140, 160), rgb(190, 130, 100)};
@@ -269,29 +329,61 @@ void drawRockFace(Painter& p, const DrawArgs& a) {
     p.fill(withAlpha(lighter(c, 0.25), 0.8));
 }
 
+// The hangar's ceiling truss: two steel chords joined by a zigzag of struts, a hazard stripe along its
+// underside, and lamps hanging from it that throw soft cones of light.
 void drawGantry(Painter& p, const DrawArgs& a) {
     const double w = a.w, h = a.h;
-    p.begin();
-    p.roundRect(0, h - 90, w, 90, 0);
-    p.shape(rgb(150, 160, 180), 5);
-    for (double x = 0; x < w; x += 80) {
-        p.line(x, h - 86, x + 80, h - 4, rgb(120, 130, 150), 6);
+    const Rgba steel = rgb(132, 146, 172), steelDark = darker(steel, 0.35);
+    const double top = h - 10, bottom = h - 96;
+    for (double x = -60; x < w + 60; x += 120) {
+        p.line(x, bottom + 8, x + 60, top - 8, steel, 12);
+        p.line(x + 60, top - 8, x + 120, bottom + 8, steel, 12);
     }
-    for (double x = 160; x < w; x += 400) {
-        p.line(x, h - 90, x, 80, rgb(120, 130, 150), 8);
+    for (double y : {top, bottom}) {
         p.begin();
-        p.moveTo(x - 50, 80);
-        p.lineTo(x + 50, 80);
-        p.lineTo(x + 26, 120);
-        p.lineTo(x - 26, 120);
+        p.roundRect(-10, y - 14, w + 20, 22, 6);
+        p.shapeWith(steel, steelDark, 4);
+        for (double x = 30; x < w; x += 60) {
+            p.begin();
+            p.circle(x, y - 3, 3.5);
+            p.fill(steelDark);
+        }
+    }
+    // Hazard stripes under the bottom chord.
+    p.withClip([&] { p.roundRect(-10, bottom - 30, w + 20, 16, 0); },
+               [&] {
+                   p.begin();
+                   p.roundRect(-10, bottom - 30, w + 20, 16, 0);
+                   p.fill(pal::sun);
+                   for (double x = -20; x < w + 20; x += 40) {
+                       p.begin();
+                       p.polygon({{x, bottom - 30}, {x + 18, bottom - 30}, {x + 34, bottom - 14}, {x + 16, bottom - 14}});
+                       p.fill(rgb(70, 60, 80));
+                   }
+               });
+    for (double x = 200; x < w; x += 380) {
+        const double lampY = bottom - 96;
+        // The light first, then the cable and the shade over it.
+        p.begin();
+        p.polygon({{x - 40, lampY}, {x + 40, lampY}, {x + 110, 0}, {x - 110, 0}});
+        p.fillLinear(x, lampY, withAlpha(rgb(255, 244, 190), 0.55), x, 0, withAlpha(rgb(255, 244, 190), 0), false);
+        p.line(x, bottom - 30, x, lampY + 30, rgb(90, 90, 110), 5);
+        p.begin();
+        p.moveTo(x - 50, lampY);
+        p.curveTo(x - 48, lampY + 44, x + 48, lampY + 44, x + 50, lampY);
         p.close();
-        p.shape(pal::sun, 4);
-        glow(p, x, 60, 70, rgb(255, 240, 170), 0.5);
+        p.shape(pal::tomato, 4);
+        p.begin();
+        p.ellipse(x, lampY - 2, 22, 10);
+        p.fill(rgb(255, 246, 200));
     }
 }
 
+// The mission-control monitor: a screen with a launch pad, a dashed flight path and the rocket on it,
+// a row of buttons and a knob under it, on a stand.
 void drawMonitor(Painter& p, const DrawArgs& a) {
     const double w = a.w, h = a.h;
+    const Rgba casing = rgb(96, 104, 128);
     p.begin();
     p.roundRect(w / 2 - 20, 6, 40, 80, 8);
     p.shape(rgb(120, 126, 140), 4);
@@ -300,44 +392,114 @@ void drawMonitor(Painter& p, const DrawArgs& a) {
     p.shape(rgb(120, 126, 140), 4);
     p.begin();
     p.roundRect(10, 80, w - 20, h - 90, 24);
-    p.shape(rgb(90, 96, 116), 5);
-    p.begin();
-    p.roundRect(34, 130, w - 68, h - 164, 12);
-    p.fill(rgb(30, 50, 80));
+    p.shape(casing, 5);
+    const double sx = 34, sy = 130, sw = w - 68, sh = h - 164;
+    p.withClip([&] { p.roundRect(sx, sy, sw, sh, 12); },
+               [&] {
+                   p.begin();
+                   p.roundRect(sx, sy, sw, sh, 0);
+                   p.fill(rgb(28, 48, 82));
+                   for (double x = sx + 30; x < sx + sw; x += 40) p.line(x, sy, x, sy + sh, withAlpha(pal::sky, 0.18), 2);
+                   for (double y = sy + 20; y < sy + sh; y += 40) p.line(sx, y, sx + sw, y, withAlpha(pal::sky, 0.18), 2);
+                   // The ground and the launch pad.
+                   p.begin();
+                   p.ellipse(sx + sw / 2, sy - 120, sw * 0.9, 150);
+                   p.fill(rgb(70, 150, 80));
+                   p.begin();
+                   p.roundRect(sx + 30, sy + 24, 50, 10, 3);
+                   p.fill(pal::silver);
+                   for (const Pt& st : {Pt{sx + 250, sy + 150}, Pt{sx + 120, sy + 160}, Pt{sx + 300, sy + 80}}) {
+                       p.begin();
+                       p.star(st.x, st.y, 7, 3, 4, 90, 0);
+                       p.fill(pal::sun);
+                   }
+               });
     p.dashed(14, 10);
     p.begin();
-    p.curve({{60, 150}, {160, 220}, {260, 270}, {360, 290}});
-    p.stroke(pal::leaf, 6);
+    p.curve({{sx + 56, sy + 40}, {sx + 110, sy + 96}, {sx + 200, sy + 136}, {sx + 290, sy + 150}});
+    p.stroke(pal::sun, 6);
     p.solid();
+    // The little rocket at the head of the path, pointing along it.
+    p.save();
+    p.translate(sx + 310, sy + 152);
+    p.rotate(-72);
     p.begin();
-    p.star(360, 290, 16, 7, 5, 90, 0);
-    p.fill(pal::sun);
+    p.polygon({{-12, -10}, {-20, -24}, {-4, -18}});
+    p.polygon({{12, -10}, {20, -24}, {4, -18}});
+    p.fill(pal::tomato);
+    p.begin();
+    p.moveTo(0, 30);
+    p.curveTo(14, 16, 12, -8, 9, -20);
+    p.lineTo(-9, -20);
+    p.curveTo(-12, -8, -14, 16, 0, 30);
+    p.close();
+    p.shapeWith(pal::white, pal::silver, 3);
+    p.begin();
+    p.circle(0, 6, 5);
+    p.fill(pal::sky);
+    p.restore();
     for (int i = 0; i < 4; ++i) {
         p.begin();
-        p.circle(70 + i * 40, 104, 10);
-        p.fill(paletteColor(static_cast<std::uint64_t>(i)));
+        p.circle(70 + i * 44, 104, 11);
+        p.shape(paletteColor(static_cast<std::uint64_t>(i)), 3);
     }
+    p.begin();
+    p.circle(w - 70, 104, 14);
+    p.shape(pal::silver, 3);
+    p.line(w - 70, 104, w - 62, 114, rgb(90, 96, 116), 4);
+    highlight(p, sx + 60, sy + sh - 24, 40, 9, 0.2, 0);
 }
 
+// Planetarium seats seen from behind in the dark: rows of chair backs with armrests, the star projector
+// (two starry globes on a pedestal) in the middle and a railing; a faint rim light picks out the shapes.
 void drawPlanetariumSeats(Painter& p, const DrawArgs& a) {
     const double w = a.w;
-    const Rgba dark = rgb(20, 22, 50);
-    for (double x = 40; x < w; x += 150) {
+    const Rgba dark = rgb(24, 24, 56), rim = rgb(92, 96, 160);
+    // The railing behind the seats.
+    p.line(0, 200, w, 200, dark, 12);
+    p.line(0, 206, w, 206, withAlpha(rim, 0.6), 3);
+    for (double x = 60; x < w; x += 240) p.line(x, 0, x, 200, dark, 10);
+    // The star projector: pedestal, a bar and two globes with light dots.
+    const double c = w / 2;
+    p.begin();
+    p.polygon({{c - 40, 0}, {c + 40, 0}, {c + 22, 170}, {c - 22, 170}});
+    p.fill(dark);
+    p.save();
+    p.translate(c, 200);
+    p.rotate(12);
+    p.begin();
+    p.roundRect(-90, -18, 180, 36, 18);
+    p.fill(dark);
+    Rng rng(a.seed);
+    for (double gx : {-86.0, 86.0}) {
         p.begin();
-        p.roundRect(x, 0, 120, 150, 40);
+        p.circle(gx, 0, 52);
+        p.fillKeep(dark);
+        p.stroke(rim, 4);
+        for (int i = 0; i < 14; ++i) {
+            const double ang = rng.range(0, 2 * kPi), r = 42 * std::sqrt(rng.unit());
+            p.begin();
+            p.circle(gx + r * std::cos(ang), r * std::sin(ang), rng.range(2.5, 4.5));
+            p.fill(withAlpha(rgb(255, 240, 180), 0.85));
+        }
+    }
+    p.restore();
+    // Chair backs with rounded tops and armrests between them.
+    for (double x = 30; x < w; x += 150) {
+        if (x + 120 > c - 110 && x < c + 110) continue;
+        p.begin();
+        p.roundRect(x, 0, 124, 150, 44);
+        p.fillKeep(dark);
+        p.stroke(rim, 4);
+        p.begin();
+        p.roundRect(x + 18, 100, 88, 28, 14);
+        p.fill(withAlpha(rim, 0.25));
+        p.begin();
+        p.roundRect(x + 128, 0, 18, 84, 9);
         p.fill(dark);
     }
     p.begin();
-    p.roundRect(0, 0, w, 60, 0);
-    p.fill(dark);
-    p.line(0, 200, w, 200, dark, 10);
-    for (double x = 60; x < w; x += 240) p.line(x, 0, x, 200, dark, 8);
-    // Star projector in the middle.
-    p.begin();
-    p.roundRect(w / 2 - 30, 0, 60, 190, 20);
-    p.fill(dark);
-    p.begin();
-    p.circle(w / 2, 210, 60);
+    p.roundRect(0, 0, w, 40, 0);
     p.fill(dark);
 }
 
