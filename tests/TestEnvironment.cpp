@@ -24,6 +24,9 @@ struct TestEnvironment {
     TestEnvironment() {
         setenv("SDL_AUDIODRIVER", "dummy", 0);
         setenv("SDL_VIDEODRIVER", "offscreen", 0);
+        // Mesa's software rasterizer draws on the calling thread: no driver threads come and go
+        // while LeakSanitizer stops the world at exit.
+        setenv("LP_NUM_THREADS", "0", 0);
         setenv("GOBBLETON_ASSETS", GOBBLETON_TEST_ASSETS, 0);
         setenv("GOBBLETON_TEST_DATA", GOBBLETON_TEST_DATA_DIR, 0);
     }

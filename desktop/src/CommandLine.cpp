@@ -17,6 +17,16 @@ bool parseUnsigned(const std::string& text, uint64_t max, uint64_t& out) {
 
 using Setter = std::function<std::string(Options&, const std::string&)>;
 
+// An option whose value is any non-empty text, kept in `member`.
+template <typename Member>
+Setter textOption(Member Options::*member, const char* missing) {
+    return [member, missing](Options& o, const std::string& v) -> std::string {
+        if (v.empty()) return missing;
+        o.*member = v;
+        return {};
+    };
+}
+
 const std::map<std::string, Setter>& valueOptions() {
     static const std::map<std::string, Setter> options = {
         {"--scale",
@@ -30,30 +40,10 @@ const std::map<std::string, Setter>& valueOptions() {
              }
              return {};
          }},
-        {"--platform",
-         [](Options& o, const std::string& v) -> std::string {
-             if (v.empty()) return "--platform needs a name";
-             o.platform = v;
-             return {};
-         }},
-        {"--locale",
-         [](Options& o, const std::string& v) -> std::string {
-             if (v.empty()) return "--locale needs a name such as en or pt_BR";
-             o.locale = v;
-             return {};
-         }},
-        {"--assets",
-         [](Options& o, const std::string& v) -> std::string {
-             if (v.empty()) return "--assets needs a directory";
-             o.assets = v;
-             return {};
-         }},
-        {"--writable",
-         [](Options& o, const std::string& v) -> std::string {
-             if (v.empty()) return "--writable needs a directory";
-             o.writable = v;
-             return {};
-         }},
+        {"--platform", textOption(&Options::platform, "--platform needs a name")},
+        {"--locale", textOption(&Options::locale, "--locale needs a name such as en or pt_BR")},
+        {"--assets", textOption(&Options::assets, "--assets needs a directory")},
+        {"--writable", textOption(&Options::writable, "--writable needs a directory")},
         {"--frames",
          [](Options& o, const std::string& v) -> std::string {
              uint64_t n = 0;
@@ -63,18 +53,8 @@ const std::map<std::string, Setter>& valueOptions() {
              o.frames = static_cast<int64_t>(n);
              return {};
          }},
-        {"--script",
-         [](Options& o, const std::string& v) -> std::string {
-             if (v.empty()) return "--script needs a file";
-             o.script = v;
-             return {};
-         }},
-        {"--trace",
-         [](Options& o, const std::string& v) -> std::string {
-             if (v.empty()) return "--trace needs a file";
-             o.trace = v;
-             return {};
-         }},
+        {"--script", textOption(&Options::script, "--script needs a file")},
+        {"--trace", textOption(&Options::trace, "--trace needs a file")},
         {"--seed",
          [](Options& o, const std::string& v) -> std::string {
              uint64_t n = 0;

@@ -41,6 +41,16 @@ void appendNumber(std::string& out, Number number) {
     out.append(buffer, result.ptr);
 }
 
+// Shortest exact text; null for a non-finite number (JSON has none), and no "-0".
+template <typename Real>
+void appendReal(std::string& out, Real number) {
+    if (!std::isfinite(number)) {
+        out += "null";
+    } else {
+        appendNumber(out, number == 0 ? Real(0) : number);
+    }
+}
+
 }  // namespace
 
 void JsonWriter::separate() {
@@ -114,21 +124,13 @@ JsonWriter& JsonWriter::value(uint64_t number) {
 
 JsonWriter& JsonWriter::value(float number) {
     separate();
-    if (!std::isfinite(number)) {
-        out_ += "null";
-    } else {
-        appendNumber(out_, number == 0 ? 0.0f : number);  // no "-0"
-    }
+    appendReal(out_, number);
     return *this;
 }
 
 JsonWriter& JsonWriter::value(double number) {
     separate();
-    if (!std::isfinite(number)) {
-        out_ += "null";
-    } else {
-        appendNumber(out_, number == 0 ? 0.0 : number);
-    }
+    appendReal(out_, number);
     return *this;
 }
 

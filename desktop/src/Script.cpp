@@ -1,10 +1,10 @@
 #include "Script.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <fstream>
 #include <map>
-#include <sstream>
 
 namespace runner {
 namespace {
@@ -47,6 +47,12 @@ std::vector<std::string> words(std::string_view line) {
     }
     return out;
 }
+
+// Outside these a script line is refused: a point this far off the canvas, or a wait this long,
+// is a mistake, and larger values would reach the game as infinite touches or a run that never ends.
+constexpr double MaxCoordinate = 1e6;
+constexpr double MaxSeconds = 3600;
+constexpr size_t MaxScriptBytes = 16 * 1024 * 1024;
 
 bool parseNumber(const std::string& word, double& out) {
     const char* begin = word.data();
@@ -91,23 +97,32 @@ std::string parseLine(const std::vector<std::string>& w, ScriptCommand& command)
             command.file = word;
         }
     }
+    auto point = [&](size_t first, engine::Vec2& out) -> std::string {
+        for (size_t i = first; i < first + 2; ++i) {
+            if (std::fabs(numbers[i]) > MaxCoordinate) {
+                return "\"" + w[i + 1] + "\" is too far off the canvas (coordinates lie within -1e6..1e6)";
+            }
+        }
+        out = {static_cast<float>(numbers[first]), static_cast<float>(numbers[first + 1])};
+        return {};
+    };
+    auto seconds = [&](double value) -> std::string {
+        if (value < 0 || value > MaxSeconds) return w[0] + " needs a time of 0 seconds or more, up to 3600";
+        command.seconds = value;
+        return {};
+    };
     switch (command.kind) {
-        case Kind::Wait:
-            command.seconds = numbers[0];
-            if (command.seconds < 0) return "wait needs a time of 0 seconds or more";
-            break;
+        case Kind::Wait: return seconds(numbers[0]);
         case Kind::Tap:
         case Kind::Press:
         case Kind::Move:
-        case Kind::Release:
-            command.point = {static_cast<float>(numbers[0]), static_cast<float>(numbers[1])};
-            break;
-        case Kind::Drag:
-            command.point = {static_cast<float>(numbers[0]), static_cast<float>(numbers[1])};
-            command.point2 = {static_cast<float>(numbers[2]), static_cast<float>(numbers[3])};
-            command.seconds = numbers[4];
-            if (command.seconds < 0) return "drag needs a time of 0 seconds or more";
-            break;
+        case Kind::Release: return point(0, command.point);
+        case Kind::Drag: {
+            std::string error = point(0, command.point);
+            if (error.empty()) error = point(2, command.point2);
+            if (error.empty()) error = seconds(numbers[4]);
+            return error;
+        }
         case Kind::Shot:
             if (!endsWithNoCase(command.file, ".png")) {
                 return "a shot is written as a .png file, not \"" + command.file + "\"";
@@ -135,6 +150,19 @@ Script parseScript(std::string_view text) {
         std::string_view line = text.substr(start, end - start);
         ++number;
         if (size_t hash = line.find('#'); hash != std::string_view::npos) line = line.substr(0, hash);
+        // A NUL or another control byte would cut or bend a file or key name on its way to the system.
+        auto control = std::find_if(line.begin(), line.end(), [](char c) {
+            auto u = static_cast<unsigned char>(c);
+            return (u < 0x20 && c != '\t' && c != '\r') || u == 0x7F;
+        });
+        if (control != line.end()) {
+            static constexpr char hex[] = "0123456789abcdef";
+            auto u = static_cast<unsigned char>(*control);
+            script.error = std::string("a control character (byte 0x") + hex[u >> 4] + hex[u & 15] + ") in the line";
+            script.errorLine = number;
+            script.commands.clear();
+            return script;
+        }
         std::vector<std::string> w = words(line);
         if (!w.empty()) {
             ScriptCommand command;
@@ -161,9 +189,18 @@ Script loadScript(const std::string& path) {
         script.error = "cannot read the script " + path;
         return script;
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    return parseScript(text.str());
+    // Read at most one chunk past the limit: a device that never ends (/dev/zero) must not hang the run.
+    std::string text;
+    char chunk[65536];
+    while (text.size() <= MaxScriptBytes && in.read(chunk, sizeof chunk).gcount() > 0) {
+        text.append(chunk, static_cast<size_t>(in.gcount()));
+    }
+    if (in.bad() || text.size() > MaxScriptBytes) {
+        Script script;
+        script.error = "cannot read the script " + path + (in.bad() ? "" : " (larger than 16 MiB)");
+        return script;
+    }
+    return parseScript(text);
 }
 
 }  // namespace runner

@@ -13,8 +13,9 @@
 //   dump FILE.json                the scene graph as it is now
 //   quit                          end the run (as the end of the script does)
 //
-// Coordinates are canvas points (origin bottom left), seconds are non-negative. File names have
-// no spaces; relative ones are taken from the current directory.
+// Coordinates are canvas points (origin bottom left) within -1e6..1e6, seconds lie within 0..3600.
+// File names have no spaces; relative ones are taken from the current directory. A line holding a
+// control character (a NUL byte, say) and a script over 16 MiB are refused.
 
 #include <string>
 #include <string_view>

@@ -24,7 +24,6 @@
 #include "game/monster/MonsterEye.h"
 #include "game/monster/MonsterHorn.h"
 #include "game/monster/MonsterMouth.h"
-#include "game/monster/WornDress.h"
 #include "game/objects/DraggableObject.h"
 #include "game/objects/Dress.h"
 #include "game/objects/FollowableObject.h"
@@ -362,7 +361,7 @@ void Monster::reset() {
         // A quiet monster blinks, whatever look the reset interrupted.
         eyes_[i].eye->blink();
     }
-    for (WornDress* dress : dresses) dress->setPosition(dressAnchor(dress->type));
+    for (Dress* dress : dresses) dress->setPosition(dressAnchor(dress->type));
     followTarget.reset();
     hadFollowTarget_ = false;
 
@@ -438,7 +437,7 @@ void Monster::returnToRest() {
     leftCheek->resetPosition(leftCheekRest);
     rightCheek->resetPosition(rightCheekRest);
     nose->runAction(MoveTo::create(partMoveTime, noseRest));
-    for (WornDress* dress : dresses) dress->resetPosition(dressAnchor(dress->type));
+    for (Dress* dress : dresses) dress->resetPosition(dressAnchor(dress->type));
 }
 
 void Monster::idlePlacement(const Squash& squash) {
@@ -509,11 +508,11 @@ Vec2 Monster::dressAnchor(DressType type) const {
 }
 
 void Monster::placeDressesFollowing(const Squash& squash) {
-    for (WornDress* dress : dresses) dress->followUpdate(dressAnchor(dress->type), squash.body, squash.shiftX, squash.holder);
+    for (Dress* dress : dresses) dress->followUpdate(dressAnchor(dress->type), squash.body, squash.shiftX, squash.holder);
 }
 
 void Monster::placeDressesIdle(const Squash& squash) {
-    for (WornDress* dress : dresses) dress->idleUpdate(dressAnchor(dress->type), squash.body, squash.holder);
+    for (Dress* dress : dresses) dress->idleUpdate(dressAnchor(dress->type), squash.body, squash.holder);
 }
 
 std::vector<DressInfo>& Monster::savedDressesFor(int dayKind) {
@@ -526,7 +525,7 @@ std::vector<DressInfo>& Monster::savedDressesFor(int dayKind) {
     return savedDresses[static_cast<size_t>(dayKind)];
 }
 
-void Monster::addDress(WornDress* dress) {
+void Monster::addDress(Dress* dress) {
     if (!dress) return;
     if (dress->getParent() != this) {
         if (dress->getParent()) dress->moveToParent(this);
@@ -541,9 +540,9 @@ void Monster::addDress(WornDress* dress) {
     }
 
     auto same = std::find_if(dresses.begin(), dresses.end(),
-                             [dress](WornDress* worn) { return worn != dress && worn->type == dress->type; });
+                             [dress](Dress* worn) { return worn != dress && worn->type == dress->type; });
     if (same != dresses.end()) {
-        WornDress* old = *same;
+        Dress* old = *same;
         *same = dress;
         old->discard(false);
     } else if (std::find(dresses.begin(), dresses.end(), dress) == dresses.end()) {
@@ -552,23 +551,23 @@ void Monster::addDress(WornDress* dress) {
 }
 
 void Monster::undress(bool animated) {
-    std::vector<WornDress*> worn;
+    std::vector<Dress*> worn;
     worn.swap(dresses);
-    for (WornDress* dress : worn) dress->discard(animated);
+    for (Dress* dress : worn) dress->discard(animated);
 }
 
 void Monster::hideDress() {
-    for (WornDress* dress : dresses) dress->setVisible(false);
+    for (Dress* dress : dresses) dress->setVisible(false);
 }
 
 void Monster::showDress() {
-    for (WornDress* dress : dresses) dress->setVisible(true);
+    for (Dress* dress : dresses) dress->setVisible(true);
 }
 
 void Monster::saveDressInfo() {
     std::vector<DressInfo>& saved = savedDressesFor(selectedDay());
     saved.clear();
-    for (WornDress* dress : dresses) saved.push_back(dress->info());
+    for (Dress* dress : dresses) saved.push_back(dress->info());
 }
 
 void Monster::reloadOldDresses() {
@@ -940,24 +939,18 @@ void Monster::lol() {
 }
 
 void Monster::wow() {
-    if (!mouth || state != MonsterState::Idle) return;
-    state = MonsterState::Reacting;
-    playSound("surprise02.mp3");
-    mouth->wow();
-    body->wow();
-    eyesLowerLids(false);
-    after(1.25f, [this] {
-        if (state == MonsterState::Asleep) return;
-        eyesLowerLids(true);
-        state = MonsterState::Idle;
-    });
+    if (mouth && state == MonsterState::Idle) beAmazed("surprise02.mp3", &MonsterMouth::wow);
 }
 
 void Monster::ohh() {
     if (!mouth || state != MonsterState::Idle) return;
+    beAmazed("uh" + std::to_string(randomDraw() % 6 + 1) + ".mp3", &MonsterMouth::ohh);
+}
+
+void Monster::beAmazed(const std::string& sound, void (MonsterMouth::*expression)()) {
     state = MonsterState::Reacting;
-    playSound("uh" + std::to_string(randomDraw() % 6 + 1) + ".mp3");
-    mouth->ohh();
+    playSound(sound);
+    (mouth->*expression)();
     body->wow();
     eyesLowerLids(false);
     after(1.25f, [this] {

@@ -36,12 +36,12 @@ class EventListenerTouchOneByOne;
 class Touch;
 }  // namespace engine
 
+class Dress;
 class MonsterBody;
 class MonsterCheek;
 class MonsterEye;
 class MonsterHorn;
 class MonsterMouth;
-class WornDress;
 
 // Values 1 and 4 are not used.
 enum class MonsterState : int {
@@ -124,7 +124,7 @@ public:
     void halfCloseEyelidTop(bool open);
 
     // --- Worn dresses -------------------------------------------------------------------------
-    void addDress(WornDress* dress);
+    void addDress(Dress* dress);
     void undress(bool animated);
     void hideDress();
     void showDress();
@@ -152,7 +152,7 @@ public:
     MonsterCheek* leftCheek = nullptr;
     MonsterCheek* rightCheek = nullptr;
 
-    std::vector<WornDress*> dresses;
+    std::vector<Dress*> dresses;
     std::vector<std::vector<DressInfo>> savedDresses;
 
     int wakeUpTapCount = 0;
@@ -241,6 +241,9 @@ private:
     void yawnStep3();
     void yawnStep4();
     void endShake(MonsterState previous);
+    // wow and ohh: the sound, the mouth's expression, the body's wow, lower lids half closed for
+    // 1.25 s.
+    void beAmazed(const std::string& sound, void (MonsterMouth::*expression)());
     void popInNextButton(engine::Node* nextButton);
     void after(float seconds, std::function<void()> step, int tag = engine::Action::InvalidTag);
 

@@ -1,6 +1,7 @@
 #include "game/monster/MonsterBody.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "engine/actions/Actions.h"

@@ -1,11 +1,6 @@
 #include "game/objects/ApplePie.h"
 
-#include "engine/base/Log.h"
-#include "engine/input/EventDispatcher.h"
-#include "engine/input/EventListenerTouchOneByOne.h"
 #include "engine/physics/PhysicsBody.h"
-#include "engine/render/SpriteFrameCache.h"
-#include "engine/scene/Director.h"
 #include "game/foundation/CustomGlobals.h"
 #include "game/monster/Monster.h"
 #include "game/objects/PhysicsCategories.h"
@@ -22,9 +17,7 @@ ApplePie* ApplePie::create() {
 bool ApplePie::init() {
     // The sprite's own initialiser would call this one again: the picture is set directly.
     engine::Sprite::init();
-    engine::SpriteFrameCache& frames = engine::SpriteFrameCache::shared();
-    engine::SpriteFrame* picture = frames.getSpriteFrameByName("applepie_cake.png");
-    setSpriteFrame(picture ? picture : frames.getPlaceholderFrame());
+    setSpriteFrame("applepie_cake.png");
     rotationEnabled = false;
 
     const engine::Size size = getContentSize();
@@ -39,31 +32,9 @@ bool ApplePie::init() {
 
     if (Monster* monster = stageMonster()) mouth = monster->mouth;
 
-    engine::EventListenerTouchOneByOne* listener = engine::EventListenerTouchOneByOne::create();
-    listener->setSwallowTouches(true);
-    listener->onTouchBegan = [this](engine::Touch* touch) { return onTouchBegan(touch); };
-    listener->onTouchMoved = [this](engine::Touch* touch) { onTouchMoved(touch); };
-    listener->onTouchEnded = [this](engine::Touch* touch) { onTouchEnded(touch); };
-    listener->onTouchCancelled = [this](engine::Touch* touch) { onTouchCancelled(touch); };
-    engine::Director::getInstance()->getEventDispatcher().addEventListenerWithSceneGraphPriority(listener, this);
-
+    addFoodTouchListener();
     setName("food");
     setTag(ingredientTag);
     scheduleUpdate();
     return true;
-}
-
-bool ApplePie::onTouchBegan(engine::Touch* touch) { return Food::onTouchBegan(touch); }
-
-void ApplePie::onTouchMoved(engine::Touch* touch) {
-    if (getPhysicsBody()) Food::onTouchMoved(touch);
-}
-
-void ApplePie::onTouchEnded(engine::Touch* touch) {
-    if (getPhysicsBody()) Food::onTouchEnded(touch);
-}
-
-void ApplePie::onTouchCancelled(engine::Touch* touch) {
-    engine::log("%s", "onTouchCancelled");
-    if (getPhysicsBody()) Food::onTouchEnded(touch);
 }

@@ -21,12 +21,6 @@ public:
     static ApplePie* create();
     bool init() override;
 
-    // Handlers: the food's, moves and releases only while the pie has a body.
-    bool onTouchBegan(engine::Touch* touch);
-    void onTouchMoved(engine::Touch* touch);
-    void onTouchEnded(engine::Touch* touch);
-    void onTouchCancelled(engine::Touch* touch);
-
 protected:
     ApplePie() = default;
 };

@@ -113,7 +113,8 @@ bool DraggableObject::beginDrag(engine::Touch* touch) {
     parent->addChild(anchor);
     dragAnchor = anchor;
 
-    engine::PhysicsJointPin* joint = engine::PhysicsJointPin::create(anchorBody, body, Vec2{}, dragBodyAnchor);
+    engine::PhysicsJointGroove* joint =
+        engine::PhysicsJointGroove::create(anchorBody, body, dragGrooveStart, dragGrooveEnd, dragBodyAnchor);
     if (joint) {
         joint->setMaxForce(body->getMass() * dragForceFactor);
         world->addJoint(joint);

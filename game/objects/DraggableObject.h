@@ -3,9 +3,10 @@
 //
 // grab claims a touch that lands on one of the prop's physics shapes while the prop's activity (its
 // parent) is active and no other drag holds `draggingLock`. It puts a static "finger" body (the
-// drag anchor, a plain node added to the prop's parent) under the touch and pins the prop's body to
-// it with a joint whose maximum force is the body's mass x dragForcePerMass: the prop is pulled
-// tightly onto the finger while it still collides with walls, tables and the props of its groups.
+// drag anchor, a plain node added to the prop's parent) under the touch and holds the prop's body
+// to it with a groove joint whose maximum force is the body's mass x dragForcePerMass: the prop is
+// pulled tightly onto the finger while it still collides with walls, tables and the props of its
+// groups.
 // The monster follows the prop from the grab on. drag: once the finger has moved moveThreshold x
 // dsf from where it touched down, the anchor follows the finger. drop removes the joint and the
 // anchor, turns the body's rotation back to `rotationEnabled` and lets the monster keep looking at
@@ -92,8 +93,12 @@ public:
     // Left to subclasses (the soap).
     engine::Vec2 moveDirection;
 
-    // Where the joint holds the prop, in its body's coordinates (the body's origin by default).
-    engine::Vec2 dragBodyAnchor;
+    // The joint is a groove: the prop's point dragBodyAnchor (in its body's coordinates) is held
+    // on the short groove from dragGrooveStart to dragGrooveEnd of the finger's body.
+    static constexpr engine::Vec2 dragGrooveStart{0.5f, 0.5f};
+    static constexpr engine::Vec2 dragGrooveEnd{0.5f, 1.0f};
+    static constexpr engine::Vec2 dragBodyAnchor{0.5f, 0.5f};
+
     // The joint's force per unit of mass (the cafeteria dishes pull more softly).
     float dragForceFactor = dragForcePerMass;
     // The touch that grabbed (-1 while no drag lasts) and where it touched down (world points).

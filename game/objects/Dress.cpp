@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/actions/Actions.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
@@ -15,8 +16,6 @@
 #include "game/day/GameLayer.h"
 #include "game/monster/Monster.h"
 #include "game/monster/MonsterBody.h"
-#include "game/objects/DraggableObject.h"
-#include "game/objects/FollowableObject.h"
 
 using engine::Vec2;
 
@@ -34,6 +33,16 @@ const char* daySuffix(int dayKind) {
 }
 
 }  // namespace
+
+std::string Dress::getTypeString(DressType type) {
+    switch (type) {
+        case DressType::Hat: return "hat";
+        case DressType::Scarf: return "scarf";
+        case DressType::Glass: return "glass";
+    }
+    engine::log("dress wrong dress type");
+    return "";
+}
 
 std::string Dress::frameName(DressType type, int index, int dayKind) {
     return "dress_" + getTypeString(type) + std::to_string(index) + daySuffix(dayKind) + ".png";
@@ -64,32 +73,32 @@ Dress* Dress::create(DressType type, int index) {
 // --- The grab -------------------------------------------------------------------------------
 
 bool Dress::grabbable() const {
-    GameLayer* stage = FollowableObject::stage();
-    Activity* current = stage ? stage->getCurrentActivity() : nullptr;
+    GameLayer* layer = stage();
+    Activity* current = layer ? layer->getCurrentActivity() : nullptr;
     if (!current || !current->isActive() || current->type != Activity::DressUp) return false;
-    return isTouchable && !DraggableObject::draggingLock.isSet();
+    return isTouchable && !draggingLock.isSet();
 }
 
 bool Dress::onTouchBegan(engine::Touch* touch) {
     if (!touch || !grabbable() || !getParent()) return false;
-    Monster* monster = FollowableObject::stageMonster();
+    Monster* monster = stageMonster();
     engine::Node* space = isWorn && monster ? static_cast<engine::Node*>(monster) : getParent();
     chaseTarget = space->convertToNodeSpace(touch->getLocation());
     if (!getBoundingBox().containsPoint(chaseTarget)) return false;
-    if (!DraggableObject::draggingLock.take(this)) return false;
+    if (!draggingLock.take(this)) return false;
 
     dragTouchId = touch->getId();
     setScale(heldScale);
     if (isWorn) takeOffMonster(touch->getLocation());
     else leaveReplacementOnRack();
-    FollowableObject::startFollow(this);
+    startFollow(this);
     return true;
 }
 
 void Dress::takeOffMonster(const Vec2& finger) {
-    Monster* monster = FollowableObject::stageMonster();
-    GameLayer* stage = FollowableObject::stage();
-    Activity* activity = stage ? stage->getCurrentActivity() : nullptr;
+    Monster* monster = stageMonster();
+    GameLayer* layer = stage();
+    Activity* activity = layer ? layer->getCurrentActivity() : nullptr;
     if (monster) monster->dresses.erase(std::remove(monster->dresses.begin(), monster->dresses.end(), this),
                                         monster->dresses.end());
     isWorn = false;
@@ -123,7 +132,7 @@ void Dress::onTouchMoved(engine::Touch* touch) {
 }
 
 void Dress::update(float dt) {
-    WornDress::update(dt);
+    DraggableObject::update(dt);
     if (!isChasing) return;
     if (getPosition().distance(chaseTarget) < chaseSnapDistance) setPosition(chaseTarget);
     const float left = getPosition().distance(chaseTarget);
@@ -131,10 +140,8 @@ void Dress::update(float dt) {
 }
 
 void Dress::cleanup() {
-    if (dragTouchId >= 0) DraggableObject::draggingLock.release(this);
-    dragTouchId = -1;
     isChasing = false;
-    WornDress::cleanup();
+    DraggableObject::cleanup();
 }
 
 // --- The release ----------------------------------------------------------------------------
@@ -148,9 +155,9 @@ void Dress::onTouchEnded(engine::Touch* touch) {
     if (!touch || touch->getId() != dragTouchId) return;
     dragTouchId = -1;
     isChasing = false;
-    DraggableObject::draggingLock.release(this);
+    draggingLock.release(this);
 
-    Monster* monster = FollowableObject::stageMonster();
+    Monster* monster = stageMonster();
     MonsterBody* body = monster ? monster->body : nullptr;
     bool onMonster = false;
     if (body && body->getParent()) {
@@ -160,14 +167,14 @@ void Dress::onTouchEnded(engine::Touch* touch) {
     }
     if (!onMonster) {
         discard(true);
-        FollowableObject::stopFollowNow();
+        stopFollowNow();
         return;
     }
     putOn();
 }
 
 void Dress::putOn() {
-    Monster* monster = FollowableObject::stageMonster();
+    Monster* monster = stageMonster();
     if (engine::AudioEngine* audio = engine::AudioEngine::current()) audio->play("woosh.mp3");
     isWorn = true;
     setScale(1.0f);
@@ -180,5 +187,33 @@ void Dress::putOn() {
         default: monster->lol(); break;
     }
     monster->followTarget.reset();
-    FollowableObject::stopFollowAfter(FollowableObject::followEndDelay);
+    stopFollowAfter(followEndDelay);
+}
+
+// --- Thrown away, and worn --------------------------------------------------------------------
+
+void Dress::discard(bool animated) {
+    isTouchable = false;
+    if (!animated) {
+        setScale(0.0f);
+        removeFromParent();
+        return;
+    }
+    if (engine::AudioEngine* audio = engine::AudioEngine::current()) audio->play("woosh.mp3");
+    runAction(engine::Sequence::create(engine::ScaleTo::create(0.2f, 0.0f), engine::RemoveSelf::create()));
+}
+
+void Dress::followUpdate(const Vec2& anchor, const Vec2& squash, float shiftX, const Vec2& offset) {
+    if (isChasing) return;
+    setPosition(anchor.x * (1 - squash.x) + shiftX - offset.x, anchor.y - squash.y - offset.y);
+}
+
+void Dress::idleUpdate(const Vec2& anchor, const Vec2& squash, const Vec2& offset) {
+    if (isChasing) return;
+    setPositionY(anchor.y - squash.y - offset.y);
+}
+
+void Dress::resetPosition(const Vec2& anchor) {
+    if (isChasing) return;
+    runAction(engine::MoveTo::create(0.2f, anchor));
 }

@@ -3,11 +3,7 @@
 #include <string>
 
 #include "engine/base/Log.h"
-#include "engine/input/EventDispatcher.h"
-#include "engine/input/EventListenerTouchOneByOne.h"
 #include "engine/physics/PhysicsBody.h"
-#include "engine/render/SpriteFrameCache.h"
-#include "engine/scene/Director.h"
 #include "game/monster/Monster.h"
 #include "game/objects/PhysicsCategories.h"
 
@@ -30,13 +26,7 @@ bool Fruit::init() {
     setTag(Monster::idleFollowTag);
     if (Monster* monster = stageMonster()) mouth = monster->mouth;
 
-    engine::EventListenerTouchOneByOne* listener = engine::EventListenerTouchOneByOne::create();
-    listener->setSwallowTouches(true);
-    listener->onTouchBegan = [this](engine::Touch* touch) { return onTouchBegan(touch); };
-    listener->onTouchMoved = [this](engine::Touch* touch) { onTouchMoved(touch); };
-    listener->onTouchEnded = [this](engine::Touch* touch) { onTouchEnded(touch); };
-    listener->onTouchCancelled = [this](engine::Touch* touch) { onTouchCancelled(touch); };
-    engine::Director::getInstance()->getEventDispatcher().addEventListenerWithSceneGraphPriority(listener, this);
+    addFoodTouchListener();
     scheduleUpdate();
     return true;
 }
@@ -50,7 +40,7 @@ void Fruit::setType(int n) {
     if (activity) {
         const engine::RefPtr<Fruit> keep(this);
         const Vec2 onScreen = pot->convertToWorldSpace(getPosition());
-        moveToParent(activity, ripeLocalZOrder);
+        moveToParent(activity);
         setPosition(activity->convertToNodeSpace(onScreen));
     } else {
         engine::logTagged(engine::LogLevel::Warning, "objects", "a fruit ripened outside a pot stays where it is");
@@ -62,19 +52,4 @@ void Fruit::setType(int n) {
     setUpBody(body);
     body->setLinearDamping(linearDamping);
     setPhysicsBody(body);
-}
-
-bool Fruit::onTouchBegan(engine::Touch* touch) { return Food::onTouchBegan(touch); }
-
-void Fruit::onTouchMoved(engine::Touch* touch) {
-    if (getPhysicsBody()) Food::onTouchMoved(touch);
-}
-
-void Fruit::onTouchEnded(engine::Touch* touch) {
-    if (getPhysicsBody()) Food::onTouchEnded(touch);
-}
-
-void Fruit::onTouchCancelled(engine::Touch* touch) {
-    engine::log("%s", "onTouchCancelled");
-    if (getPhysicsBody()) Food::onTouchEnded(touch);
 }

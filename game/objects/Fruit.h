@@ -22,12 +22,6 @@ public:
     // Ripens the fruit as kind n (1 to 4).
     void setType(int n);
 
-    // Handlers: the food's, and only while the fruit has a body.
-    bool onTouchBegan(engine::Touch* touch);
-    void onTouchMoved(engine::Touch* touch);
-    void onTouchEnded(engine::Touch* touch);
-    void onTouchCancelled(engine::Touch* touch);
-
     engine::Sprite* picture = nullptr;
     int type = 1;
 

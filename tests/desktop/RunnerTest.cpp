@@ -276,7 +276,7 @@ TEST_F(RunnerTest, SameScriptAndSeedGiveTheSameTrace) {
 }
 
 struct BadLine {
-    const char* script;
+    std::string script;
     int line;
     const char* message;
 };
@@ -292,6 +292,12 @@ TEST_F(RunnerTest, BadScriptLineStopsTheRunWithItsNumber) {
         {"shot picture.jpg\n", 1, ".png"},
         {"dump scene.txt\n", 1, ".json"},
         {"quit now\n", 1, "takes 0 arguments"},
+        {"tap 1e39 540\n", 1, "too far off the canvas"},
+        {"wait 0.1\ndrag 0 0 960 -2e6 1\n", 2, "too far off the canvas"},
+        {"wait 1e300\n", 1, "up to 3600"},
+        {"drag 1 2 3 4 1e9\n", 1, "up to 3600"},
+        {std::string("wait 1\nshot a\0.png\n", 19), 2, "control character (byte 0x00)"},
+        {"key back\x7f\n", 1, "control character (byte 0x7f)"},
     };
     for (const BadLine& bad : cases) {
         ProgramRun run = play(bad.script);
@@ -313,6 +319,7 @@ TEST_F(RunnerTest, BadArgumentsAreNamedAndExitWithTwo) {
         {{"--headless=yes"}, "--headless takes no value"},
         {{"--script", "missing.txt"}, "cannot read the script missing.txt"},
         {{"--assets", "no/such/dir"}, "--assets no/such/dir is not a directory"},
+        {{"--script", "/dev/zero"}, "cannot read the script /dev/zero (larger than 16 MiB)"},
     };
     for (const auto& [arguments, message] : cases) {
         std::vector<std::string> all{"--headless", "--frames", "1"};

@@ -9,12 +9,6 @@ namespace engine {
 
 namespace {
 
-template <class T>
-T* autoreleased(T* action) {
-    action->autorelease();
-    return action;
-}
-
 // One channel from a to b at t, rounded and kept within 0..255.
 uint8_t channel(float a, float b, float t) {
     float value = t == 1.0f ? b : a + (b - a) * t;

@@ -9,12 +9,6 @@ namespace engine {
 
 namespace {
 
-template <class T>
-T* autoreleased(T* action) {
-    action->autorelease();
-    return action;
-}
-
 // Retains the non-null parts.
 std::vector<FiniteTimeAction*> retainParts(const std::vector<FiniteTimeAction*>& parts, const char* kind) {
     std::vector<FiniteTimeAction*> kept;

@@ -5,14 +5,6 @@
 
 namespace engine {
 
-namespace {
-template <class T>
-T* autoreleased(T* action) {
-    action->autorelease();
-    return action;
-}
-}  // namespace
-
 Show* Show::create() { return autoreleased(new Show()); }
 
 void Show::update(float) {

@@ -112,7 +112,7 @@ struct ActionManager::Impl {
     }
 };
 
-ActionManager::ActionManager() : impl_(new Impl) {}
+ActionManager::ActionManager() : impl_(std::make_unique<Impl>()) {}
 
 ActionManager::~ActionManager() {
     // Everything goes at once; the actions are not stopped (the world they act on is going away).
@@ -131,7 +131,6 @@ ActionManager::~ActionManager() {
     for (Node* node : pending) node->release();
     for (auto& entry : entries) entry->target->release();
     --impl_->busy;
-    delete impl_;
 }
 
 ActionManager* ActionManager::current() { return tickingManager; }

@@ -8,12 +8,6 @@ namespace engine {
 
 namespace {
 
-template <class T>
-T* autoreleased(T* action) {
-    action->autorelease();
-    return action;
-}
-
 // Height above the straight line of a hop path at t: `jumps` parabolas of the given height.
 float hopHeight(float height, int jumps, float t) {
     float phase = t * static_cast<float>(jumps);

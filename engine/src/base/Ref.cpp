@@ -43,12 +43,17 @@ AutoreleasePool& AutoreleasePool::current() {
 void AutoreleasePool::add(Ref* object) { objects_.push_back(object); }
 
 void AutoreleasePool::drain() {
+    // A destructor that drains again (a director shut down from inside one) leaves it to this loop.
+    if (draining_) return;
+    draining_ = true;
     // Releasing can destroy objects whose destructors autorelease more; keep going until empty.
+    // The two lists swap roles and keep their memory, so a frame's drain allocates nothing.
     while (!objects_.empty()) {
-        std::vector<Ref*> batch;
-        batch.swap(objects_);
-        for (Ref* object : batch) object->release();
+        releasing_.swap(objects_);
+        for (Ref* object : releasing_) object->release();
+        releasing_.clear();
     }
+    draining_ = false;
 }
 
 bool AutoreleasePool::contains(const Ref* object) const {

@@ -1,6 +1,8 @@
 #include "engine/input/EventDispatcher.h"
 
 #include <algorithm>
+#include <cmath>
+#include <deque>
 #include <map>
 #include <unordered_map>
 
@@ -32,13 +34,39 @@ struct EventDispatcher::Impl {
     struct TouchState {
         RefPtr<Touch> touch;
         bool active = false;
+        unsigned begins = 0;  // how many touches this finger began (tells one touch from the next)
         std::vector<RefPtr<EventListener>> claimers;
+    };
+    using CallList = std::vector<RefPtr<EventListener>>;
+
+    // One event being delivered: counts the nesting (a handler may dispatch another event) and
+    // lends that depth's list of listeners to call. The lists are kept between events, so that
+    // dispatching allocates nothing once they have grown.
+    class Dispatch {
+    public:
+        explicit Dispatch(Impl& impl) : impl_(impl) {
+            if (impl.callLists.size() <= static_cast<size_t>(impl.dispatching)) impl.callLists.emplace_back();
+            calls_ = &impl.callLists[static_cast<size_t>(impl.dispatching++)];
+        }
+        ~Dispatch() {
+            calls_->clear();
+            --impl_.dispatching;
+        }
+        Dispatch(const Dispatch&) = delete;
+        Dispatch& operator=(const Dispatch&) = delete;
+        CallList& calls() { return *calls_; }
+
+    private:
+        Impl& impl_;
+        CallList* calls_;
     };
 
     // Every listener registered, plus removed ones until the current dispatch ends.
     std::vector<RefPtr<EventListener>> listeners;
     std::unordered_map<const Node*, std::vector<EventListener*>> byNode;
     std::map<int, TouchState> touches;
+    std::deque<CallList> callLists;  // by nesting depth; a deque keeps them in place as it grows
+    std::vector<Candidate> fixedCandidates, graphCandidates;
     int dispatching = 0;
     bool anyRemoved = false;
     unsigned long long nextOrder = 1;
@@ -94,9 +122,10 @@ struct EventDispatcher::Impl {
         for (; i < children.size(); ++i) collect(children[i], type, drawIndex, out);
     }
 
-    // The order in which listeners of this type are offered an event (see the header).
-    std::vector<EventListener*> order(EventListener::Type type) {
-        std::vector<Candidate> fixed;
+    // The listeners of this type in the order they are offered an event (see the header).
+    void order(EventListener::Type type, CallList& out) {
+        std::vector<Candidate>& fixed = fixedCandidates;
+        fixed.clear();
         for (const auto& listener : listeners) {
             if (listener->registered_ && !listener->sceneGraph_ && listener->type_ == type) {
                 fixed.push_back({0, 0, listener->order_, listener.get()});
@@ -109,7 +138,8 @@ struct EventDispatcher::Impl {
             return a.order < b.order;
         });
 
-        std::vector<Candidate> graph;
+        std::vector<Candidate>& graph = graphCandidates;
+        graph.clear();
         Director* director = Director::peekInstance();
         if (!byNode.empty() && director && director->getRunningScene()) {
             uint64_t drawIndex = 0;
@@ -122,26 +152,24 @@ struct EventDispatcher::Impl {
             });
         }
 
-        std::vector<EventListener*> result;
-        result.reserve(fixed.size() + graph.size());
+        out.clear();
         size_t f = 0;
-        for (; f < fixed.size() && fixed[f].listener->fixedPriority_ < 0; ++f) result.push_back(fixed[f].listener);
-        for (const Candidate& c : graph) result.push_back(c.listener);
-        for (; f < fixed.size(); ++f) result.push_back(fixed[f].listener);
-        return result;
+        for (; f < fixed.size() && fixed[f].listener->fixedPriority_ < 0; ++f) out.emplace_back(fixed[f].listener);
+        for (const Candidate& c : graph) out.emplace_back(c.listener);
+        for (; f < fixed.size(); ++f) out.emplace_back(fixed[f].listener);
     }
 
     bool registerListener(EventListener* listener) {
         if (!listener) {
-            log("EventDispatcher: a null listener is refused");
+            logTagged(LogLevel::Warning, "input", "EventDispatcher: a null listener is refused");
             return false;
         }
         if (listener->registered_) {
-            log("EventDispatcher: the listener is already registered; refused");
+            logTagged(LogLevel::Warning, "input", "EventDispatcher: the listener is already registered; refused");
             return false;
         }
         if (!listener->checkAvailable()) {
-            log("EventDispatcher: the listener has no callback to call; refused");
+            logTagged(LogLevel::Warning, "input", "EventDispatcher: the listener has no callback to call; refused");
             return false;
         }
         listener->registered_ = true;
@@ -164,22 +192,62 @@ struct EventDispatcher::Impl {
         }
     }
 
-    void endTouch(int id, TouchState& state, bool cancelled) {
-        state.active = false;
-        std::vector<RefPtr<EventListener>> claimers;
-        claimers.swap(state.claimers);
+    // Offers a new touch to the listeners in order until one that claims it swallows it. `calls`
+    // (here and below) is the dispatch's list to call listeners from.
+    void beginTouch(TouchState& state, const Vec2& location, CallList& calls) {
         RefPtr<Touch> touch = state.touch;
-        for (const auto& listener : claimers) {
+        if (state.active) {
+            logTagged(LogLevel::Warning, "input",
+                      "EventDispatcher: touch %d began again before it ended; the first one is cancelled",
+                      touch->getId());
+            endTouch(state, true, calls);
+        }
+        touch->begin(location);
+        state.active = true;
+        ++state.begins;
+        order(EventListener::Type::TouchOneByOne, calls);
+        for (const auto& listener : calls) {
+            if (!isActive(listener.get())) continue;
+            auto* t = static_cast<EventListenerTouchOneByOne*>(listener.get());
+            const unsigned begun = state.begins;
+            bool claimed = t->onTouchBegan(touch.get());
+            // A handler that ended (or began again) this finger's touch: it is over.
+            if (!state.active || state.begins != begun) break;
+            if (!claimed || !listener->registered_) continue;
+            state.claimers.push_back(listener);
+            if (t->isSwallowTouches()) break;
+        }
+    }
+
+    void moveTouch(TouchState& state, const Vec2& location, CallList& calls) {
+        if (!state.active) return;
+        RefPtr<Touch> touch = state.touch;
+        touch->moveTo(location);
+        calls.assign(state.claimers.begin(), state.claimers.end());
+        for (const auto& listener : calls) {
+            if (!isActive(listener.get())) continue;
+            auto* t = static_cast<EventListenerTouchOneByOne*>(listener.get());
+            if (t->onTouchMoved) t->onTouchMoved(touch.get());
+        }
+    }
+
+    // Delivers the touch's end to its claimers.
+    void endTouch(TouchState& state, bool cancelled, CallList& calls) {
+        state.active = false;
+        calls.assign(state.claimers.begin(), state.claimers.end());
+        state.claimers.clear();
+        RefPtr<Touch> touch = state.touch;
+        for (const auto& listener : calls) {
             if (!isActive(listener.get())) continue;
             auto* t = static_cast<EventListenerTouchOneByOne*>(listener.get());
             auto& callback = cancelled ? t->onTouchCancelled : t->onTouchEnded;
             if (callback) callback(touch.get());
         }
-        (void)id;
     }
 
+    // Only between events: an outer dispatch may still be using its touch's state.
     void forgetOldTouches(int keepId) {
-        if (touches.size() <= MaxRememberedTouches) return;
+        if (dispatching > 0 || touches.size() <= MaxRememberedTouches) return;
         for (auto it = touches.begin(); it != touches.end() && touches.size() > MaxRememberedTouches;) {
             if (!it->second.active && it->first != keepId) {
                 it = touches.erase(it);
@@ -207,7 +275,7 @@ EventDispatcher::~EventDispatcher() {
 
 void EventDispatcher::addEventListenerWithSceneGraphPriority(EventListener* listener, Node* node) {
     if (!node) {
-        log("EventDispatcher: a scene-graph listener needs a node; refused");
+        logTagged(LogLevel::Warning, "input", "EventDispatcher: a scene-graph listener needs a node; refused");
         return;
     }
     if (!impl_->registerListener(listener)) return;
@@ -267,49 +335,31 @@ Touch* EventDispatcher::getTouch(int id) const {
 void EventDispatcher::dispatchTouch(TouchPhase phase, int id, const Vec2& location) {
     if (!enabled_) return;
     Impl& impl = *impl_;
-    ++impl.dispatching;
-    // References into a std::map stay valid while handlers add other touches.
-    Impl::TouchState& state = impl.touches[id];
-    if (!state.touch) state.touch = Touch::create(id);
-    RefPtr<Touch> touch = state.touch;
-    switch (phase) {
-        case TouchPhase::Began: {
-            if (state.active) {
-                log("EventDispatcher: touch %d began again before it ended; the first one is cancelled", id);
-                impl.endTouch(id, state, true);
-            }
-            touch->begin(location);
-            state.active = true;
-            for (EventListener* listener : impl.order(EventListener::Type::TouchOneByOne)) {
-                if (!Impl::isActive(listener)) continue;
-                RefPtr<EventListener> keep(listener);
-                auto* t = static_cast<EventListenerTouchOneByOne*>(listener);
-                bool claimed = t->onTouchBegan(touch.get());
-                if (!claimed || !listener->registered_) continue;
-                state.claimers.emplace_back(listener);
-                if (t->isSwallowTouches()) break;
-            }
-            break;
-        }
-        case TouchPhase::Moved: {
-            if (!state.active) break;
-            touch->moveTo(location);
-            std::vector<RefPtr<EventListener>> claimers = state.claimers;
-            for (const auto& listener : claimers) {
-                if (!Impl::isActive(listener.get())) continue;
-                auto* t = static_cast<EventListenerTouchOneByOne*>(listener.get());
-                if (t->onTouchMoved) t->onTouchMoved(touch.get());
-            }
-            break;
-        }
-        case TouchPhase::Ended:
-        case TouchPhase::Cancelled:
-            if (!state.active) break;
-            touch->moveTo(location);
-            impl.endTouch(id, state, phase == TouchPhase::Cancelled);
-            break;
+    if (!std::isfinite(location.x) || !std::isfinite(location.y)) {
+        // No place on the canvas: nothing begins or moves there; an end happens where the touch last was.
+        logTagged(LogLevel::Warning, "input", "EventDispatcher: touch %d at (%g, %g) is not a finite point", id,
+                  static_cast<double>(location.x), static_cast<double>(location.y));
+        Touch* touch = getTouch(id);
+        if (phase == TouchPhase::Began || phase == TouchPhase::Moved || !touch) return;
+        dispatchTouch(phase, id, touch->getLocation());
+        return;
     }
-    --impl.dispatching;
+    {
+        Impl::Dispatch dispatch(impl);
+        // References into a std::map stay valid while handlers add other touches.
+        Impl::TouchState& state = impl.touches[id];
+        if (!state.touch) state.touch = Touch::create(id);
+        switch (phase) {
+            case TouchPhase::Began: impl.beginTouch(state, location, dispatch.calls()); break;
+            case TouchPhase::Moved: impl.moveTouch(state, location, dispatch.calls()); break;
+            case TouchPhase::Ended:
+            case TouchPhase::Cancelled:
+                if (!state.active) break;
+                state.touch->moveTo(location);
+                impl.endTouch(state, phase == TouchPhase::Cancelled, dispatch.calls());
+                break;
+        }
+    }
     impl.forgetOldTouches(id);
     impl.compactIfIdle();
 }
@@ -325,15 +375,17 @@ void EventDispatcher::cancelAllTouches() {
 void EventDispatcher::dispatchKey(KeyCode key, bool pressed) {
     if (!enabled_) return;
     Impl& impl = *impl_;
-    ++impl.dispatching;
-    for (EventListener* listener : impl.order(EventListener::Type::Keyboard)) {
-        if (!Impl::isActive(listener)) continue;
-        RefPtr<EventListener> keep(listener);
-        auto* k = static_cast<EventListenerKeyboard*>(listener);
-        auto& callback = pressed ? k->onKeyPressed : k->onKeyReleased;
-        if (callback) callback(key);
+    {
+        Impl::Dispatch dispatch(impl);
+        Impl::CallList& calls = dispatch.calls();
+        impl.order(EventListener::Type::Keyboard, calls);
+        for (const auto& listener : calls) {
+            if (!Impl::isActive(listener.get())) continue;
+            auto* k = static_cast<EventListenerKeyboard*>(listener.get());
+            auto& callback = pressed ? k->onKeyPressed : k->onKeyReleased;
+            if (callback) callback(key);
+        }
     }
-    --impl.dispatching;
     impl.compactIfIdle();
 }
 

@@ -120,14 +120,10 @@ void PhysicsWorld::debugDraw(PhysicsDebugDraw& out) const {
 
 PhysicsDebugNode* PhysicsDebugNode::create(PhysicsWorld* world) {
     auto* node = new PhysicsDebugNode();
-    if (!node->init()) {
-        delete node;
-        return nullptr;
-    }
+    if (!autoreleasedIfInit(node, node->init())) return nullptr;
     node->world_ = world;
     node->setName("physics-debug");
     node->setGlobalZOrder(DebugZ);
-    node->autorelease();
     return node;
 }
 

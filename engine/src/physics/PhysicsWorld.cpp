@@ -49,13 +49,7 @@ PhysicsWorld::~PhysicsWorld() {
         joint->release();
     }
     joints_.clear();
-    std::vector<PhysicsBody*> bodies;
-    bodies.swap(bodies_);
-    for (PhysicsBody* body : bodies) {
-        removeFromSpace(body);
-        body->world_ = nullptr;
-        body->release();
-    }
+    releaseAllBodies();
     for (PhysicsContactListener* listener : listeners_) {
         if (listener) listener->release();
     }
@@ -256,6 +250,10 @@ void PhysicsWorld::detachBody(PhysicsBody* body) {
 void PhysicsWorld::removeAllBodies() {
     if (deferIfLocked([this] { removeAllBodies(); })) return;
     removeAllJoints();
+    releaseAllBodies();
+}
+
+void PhysicsWorld::releaseAllBodies() {
     std::vector<PhysicsBody*> bodies;
     bodies.swap(bodies_);
     for (PhysicsBody* body : bodies) {

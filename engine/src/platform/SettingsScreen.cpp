@@ -20,16 +20,30 @@ Registration& registration() {
     return instance;
 }
 
-// Posts the chosen handler while holding the registration, so clearing waits for a post in flight.
-void post(std::function<void()> SettingsScreenHandlers::*member, const char* what) {
+using Member = std::function<void()> SettingsScreenHandlers::*;
+
+// Posts work that runs the handler registered when the main thread gets to it: a registration
+// cleared in between (the game going away) drops the call instead of running into what it left.
+void post(Member member, const char* what) {
     Registration& r = registration();
     std::lock_guard lock(r.mutex);
-    const std::function<void()>& handler = r.handlers.*member;
-    if (!r.queue || !handler) {
+    if (!r.queue || !(r.handlers.*member)) {
         logTagged(LogLevel::Warning, "settings", "host settings screen: %s ignored, no handler registered", what);
         return;
     }
-    r.queue->post(handler);
+    r.queue->post([member, what] {
+        std::function<void()> handler;
+        {
+            Registration& now = registration();
+            std::lock_guard lock(now.mutex);
+            if (now.queue) handler = now.handlers.*member;
+        }
+        if (handler) {
+            handler();
+        } else {
+            logTagged(LogLevel::Warning, "settings", "host settings screen: %s dropped, the handlers were cleared", what);
+        }
+    });
 }
 
 }  // namespace

@@ -10,12 +10,7 @@ namespace engine {
 
 Animate* Animate::create(Animation* animation) {
     auto* action = new Animate();
-    if (!action->initWithAnimation(animation)) {
-        delete action;
-        return nullptr;
-    }
-    action->autorelease();
-    return action;
+    return autoreleasedIfInit(action, action->initWithAnimation(animation));
 }
 
 bool Animate::initWithAnimation(Animation* animation) {

@@ -1,10 +1,8 @@
 #include "engine/render/Animation.h"
 
 #include <cmath>
-#include <memory>
 
 #include "engine/base/Log.h"
-#include "engine/render/AnimationCache.h"
 #include "engine/render/SpriteFrameCache.h"
 
 namespace engine {
@@ -68,34 +66,5 @@ Animation* Animation::reversed() const {
     animation->frames_.assign(frames_.rbegin(), frames_.rend());
     return animation;
 }
-
-namespace {
-std::unique_ptr<AnimationCache>& sharedCache() {
-    static std::unique_ptr<AnimationCache> cache;
-    return cache;
-}
-}  // namespace
-
-AnimationCache& AnimationCache::shared() {
-    auto& cache = sharedCache();
-    if (!cache) cache = std::make_unique<AnimationCache>();
-    return *cache;
-}
-
-void AnimationCache::resetShared() { sharedCache().reset(); }
-
-void AnimationCache::addAnimation(Animation* animation, const std::string& name) {
-    if (!animation || name.empty()) return;
-    animations_[name] = animation;
-}
-
-Animation* AnimationCache::getAnimation(const std::string& name) const {
-    auto it = animations_.find(name);
-    if (it != animations_.end()) return it->second.get();
-    logTagged(LogLevel::Error, "render", "animation not found: %s", name.c_str());
-    return nullptr;
-}
-
-void AnimationCache::removeAnimation(const std::string& name) { animations_.erase(name); }
 
 }  // namespace engine

@@ -8,12 +8,8 @@ ClippingNode* ClippingNode::create() { return create(nullptr); }
 
 ClippingNode* ClippingNode::create(Node* stencil) {
     auto* node = new ClippingNode();
-    if (!node->init()) {
-        delete node;
-        return nullptr;
-    }
+    if (!autoreleasedIfInit(node, node->init())) return nullptr;
     node->setStencil(stencil);
-    node->autorelease();
     return node;
 }
 

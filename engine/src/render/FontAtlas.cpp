@@ -10,6 +10,7 @@
 #include "engine/base/Log.h"
 #include "engine/render/Image.h"
 #include "engine/storage/FileUtils.h"
+#include "render/SharedCache.h"
 
 namespace engine {
 
@@ -57,12 +58,7 @@ FontAtlas::~FontAtlas() = default;
 
 FontAtlas* FontAtlas::create(const FontSource& source, int pixelSize) {
     auto* atlas = new FontAtlas();
-    if (atlas->init(source, pixelSize)) {
-        atlas->autorelease();
-        return atlas;
-    }
-    delete atlas;
-    return nullptr;
+    return autoreleasedIfInit(atlas, atlas->init(source, pixelSize));
 }
 
 bool FontAtlas::init(const FontSource& source, int pixelSize) {
@@ -205,20 +201,9 @@ void FontAtlas::commit() {
 
 // --- Cache ---------------------------------------------------------------------------------------
 
-namespace {
-std::unique_ptr<FontAtlasCache>& sharedCache() {
-    static std::unique_ptr<FontAtlasCache> cache;
-    return cache;
-}
-}  // namespace
+FontAtlasCache& FontAtlasCache::shared() { return SharedCache<FontAtlasCache>::get(); }
 
-FontAtlasCache& FontAtlasCache::shared() {
-    auto& cache = sharedCache();
-    if (!cache) cache = std::make_unique<FontAtlasCache>();
-    return *cache;
-}
-
-void FontAtlasCache::resetShared() { sharedCache().reset(); }
+void FontAtlasCache::resetShared() { SharedCache<FontAtlasCache>::reset(); }
 
 int FontAtlasCache::pixelSizeFor(float fontSize) {
     if (!std::isfinite(fontSize) || fontSize < 1) return 1;

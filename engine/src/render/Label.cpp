@@ -23,45 +23,29 @@ bool isControl(char32_t c) { return c < 0x20 || c == 0x7F; }
 Label::Label() = default;
 
 Label* Label::create() {
-    auto* label = new Label();
-    if (label->init()) {
-        label->useFont("Arial", true, 12);
-        label->autorelease();
-        return label;
-    }
-    delete label;
-    return nullptr;
+    return make({}, "Arial", true, 12, Size{}, TextHAlignment::Left, TextVAlignment::Top);
 }
 
 Label* Label::createWithTTF(const std::string& text, const std::string& fontFile, float fontSize,
                             const Size& dimensions, TextHAlignment hAlignment, TextVAlignment vAlignment) {
-    auto* label = new Label();
-    if (!label->init()) {
-        delete label;
-        return nullptr;
-    }
-    label->text_ = text;
-    label->dimensions_ = dimensions;
-    label->hAlignment_ = hAlignment;
-    label->vAlignment_ = vAlignment;
-    label->useFont(fontFile, !FontResolver::isFontFileName(fontFile), fontSize);
-    label->autorelease();
-    return label;
+    return make(text, fontFile, !FontResolver::isFontFileName(fontFile), fontSize, dimensions, hAlignment,
+                vAlignment);
 }
 
 Label* Label::createWithSystemFont(const std::string& text, const std::string& family, float fontSize,
                                    const Size& dimensions, TextHAlignment hAlignment, TextVAlignment vAlignment) {
+    return make(text, family, true, fontSize, dimensions, hAlignment, vAlignment);
+}
+
+Label* Label::make(const std::string& text, const std::string& font, bool systemFont, float fontSize,
+                   const Size& dimensions, TextHAlignment hAlignment, TextVAlignment vAlignment) {
     auto* label = new Label();
-    if (!label->init()) {
-        delete label;
-        return nullptr;
-    }
+    if (!autoreleasedIfInit(label, label->init())) return nullptr;
     label->text_ = text;
     label->dimensions_ = dimensions;
     label->hAlignment_ = hAlignment;
     label->vAlignment_ = vAlignment;
-    label->useFont(family, true, fontSize);
-    label->autorelease();
+    label->useFont(font, systemFont, fontSize);
     return label;
 }
 

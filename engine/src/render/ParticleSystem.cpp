@@ -38,36 +38,24 @@ bool ParticleSystem::init() { return Node::init(); }
 
 ParticleSystem* ParticleSystem::create(const std::string& plistFile) {
     auto* system = new ParticleSystem();
-    if (!system->init()) {
-        delete system;
-        return nullptr;
-    }
+    if (!autoreleasedIfInit(system, system->init())) return nullptr;
     system->loadFile(plistFile);
-    system->autorelease();
     return system;
 }
 
 ParticleSystem* ParticleSystem::createWithDescription(const Value& description, const std::string& sourceName,
                                                       const std::string& directory) {
     auto* system = new ParticleSystem();
-    if (!system->init()) {
-        delete system;
-        return nullptr;
-    }
+    if (!autoreleasedIfInit(system, system->init())) return nullptr;
     system->applyDescription(description, sourceName, directory);
-    system->autorelease();
     return system;
 }
 
 ParticleSystem* ParticleSystem::createWithConfig(const ParticleConfig& config, Texture2D* texture) {
     auto* system = new ParticleSystem();
-    if (!system->init()) {
-        delete system;
-        return nullptr;
-    }
+    if (!autoreleasedIfInit(system, system->init())) return nullptr;
     system->setConfig(config);
     system->texture_ = texture;
-    system->autorelease();
     return system;
 }
 

@@ -1,25 +1,13 @@
 #include "engine/render/ProgramCache.h"
 
-#include <memory>
-
 #include "render/ShaderSources.h"
+#include "render/SharedCache.h"
 
 namespace engine {
 
-namespace {
-std::unique_ptr<ProgramCache>& sharedCache() {
-    static std::unique_ptr<ProgramCache> cache;
-    return cache;
-}
-}  // namespace
+ProgramCache& ProgramCache::shared() { return SharedCache<ProgramCache>::get(); }
 
-ProgramCache& ProgramCache::shared() {
-    auto& cache = sharedCache();
-    if (!cache) cache = std::make_unique<ProgramCache>();
-    return *cache;
-}
-
-void ProgramCache::resetShared() { sharedCache().reset(); }
+void ProgramCache::resetShared() { SharedCache<ProgramCache>::reset(); }
 
 ShaderProgram* ProgramCache::getBuiltin(BuiltinProgram which) {
     auto index = static_cast<size_t>(which);

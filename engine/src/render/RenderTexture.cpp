@@ -8,12 +8,7 @@ namespace engine {
 
 RenderTexture* RenderTexture::create(int width, int height) {
     auto* node = new RenderTexture();
-    if (!node->initWithSize(width, height)) {
-        delete node;
-        return nullptr;
-    }
-    node->autorelease();
-    return node;
+    return autoreleasedIfInit(node, node->initWithSize(width, height));
 }
 
 bool RenderTexture::initWithSize(int width, int height) {
@@ -26,7 +21,7 @@ bool RenderTexture::initWithSize(int width, int height) {
     // GL rows run bottom-up in a drawn texture.
     sprite_->setFlippedY(true);
     sprite_->setPosition(size.width * 0.5f, size.height * 0.5f);
-    addChild(sprite_);
+    addChild(sprite_.get());
     return true;
 }
 

@@ -5,27 +5,17 @@
 #include "engine/base/Log.h"
 #include "engine/render/ProgramCache.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/SpriteBatchNode.h"
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/render/TextureCache.h"
 
 namespace engine {
 
-namespace {
-template <class Init>
-Sprite* make(Sprite* sprite, Init init) {
-    if (init(sprite)) {
-        sprite->autorelease();
-        return sprite;
-    }
-    delete sprite;
-    return nullptr;
-}
-}  // namespace
-
 Sprite::Sprite() = default;
 
 Sprite* Sprite::create() {
-    return make(new Sprite(), [](Sprite* s) { return s->init(); });
+    auto* sprite = new Sprite();
+    return autoreleasedIfInit(sprite, sprite->init());
 }
 
 Sprite* Sprite::create(const std::string& file) {
@@ -45,11 +35,13 @@ Sprite* Sprite::createWithTexture(Texture2D* texture) {
 }
 
 Sprite* Sprite::createWithTexture(Texture2D* texture, const Rect& rect, bool rotated) {
-    return make(new Sprite(), [&](Sprite* s) { return s->initWithTexture(texture, rect, rotated); });
+    auto* sprite = new Sprite();
+    return autoreleasedIfInit(sprite, sprite->initWithTexture(texture, rect, rotated));
 }
 
 Sprite* Sprite::createWithSpriteFrame(SpriteFrame* frame) {
-    return make(new Sprite(), [&](Sprite* s) { return s->initWithSpriteFrame(frame); });
+    auto* sprite = new Sprite();
+    return autoreleasedIfInit(sprite, sprite->initWithSpriteFrame(frame));
 }
 
 Sprite* Sprite::createWithSpriteFrameName(const std::string& frameName) {
@@ -162,6 +154,10 @@ void Sprite::setUniform4f(const std::string& name, float x, float y, float z, fl
         programState_ = ProgramState::create(ProgramCache::shared().getBuiltin(BuiltinProgram::PositionTextureColor));
     programState_->setUniform4f(name, x, y, z, w);
 }
+
+void Sprite::setBatchNode(SpriteBatchNode* batch) { batchNode_ = batch; }
+
+SpriteBatchNode* Sprite::getBatchNode() const { return batchNode_.get(); }
 
 void Sprite::setContentSize(const Size& size) {
     Node::setContentSize(size);

@@ -13,12 +13,7 @@ SpriteBatchNode* SpriteBatchNode::create(const std::string& file, size_t capacit
 
 SpriteBatchNode* SpriteBatchNode::createWithTexture(Texture2D* texture, size_t capacity) {
     auto* batch = new SpriteBatchNode();
-    if (!batch->initWithTexture(texture, capacity)) {
-        delete batch;
-        return nullptr;
-    }
-    batch->autorelease();
-    return batch;
+    return autoreleasedIfInit(batch, batch->initWithTexture(texture, capacity));
 }
 
 bool SpriteBatchNode::initWithTexture(Texture2D* texture, size_t capacity) {

@@ -1,7 +1,6 @@
 #include "engine/render/SpriteFrameCache.h"
 
 #include <cmath>
-#include <memory>
 
 #include "engine/base/Log.h"
 #include "engine/render/TextureCache.h"
@@ -9,15 +8,11 @@
 #include "engine/storage/PlistReader.h"
 #include "engine/storage/PlistStrings.h"
 #include "engine/storage/Value.h"
+#include "render/SharedCache.h"
 
 namespace engine {
 
 namespace {
-
-std::unique_ptr<SpriteFrameCache>& sharedCache() {
-    static std::unique_ptr<SpriteFrameCache> cache;
-    return cache;
-}
 
 struct FrameData {
     Rect rect;
@@ -76,13 +71,9 @@ std::string withPngExtension(const std::string& plist) {
 
 }  // namespace
 
-SpriteFrameCache& SpriteFrameCache::shared() {
-    auto& cache = sharedCache();
-    if (!cache) cache = std::make_unique<SpriteFrameCache>();
-    return *cache;
-}
+SpriteFrameCache& SpriteFrameCache::shared() { return SharedCache<SpriteFrameCache>::get(); }
 
-void SpriteFrameCache::resetShared() { sharedCache().reset(); }
+void SpriteFrameCache::resetShared() { SharedCache<SpriteFrameCache>::reset(); }
 
 std::string SpriteFrameCache::atlasKey(const std::string& plist) const {
     std::string full = FileUtils::shared().fullPathForFilename(plist);

@@ -1,26 +1,14 @@
 #include "engine/render/TextureCache.h"
 
-#include <memory>
-
 #include "engine/base/Log.h"
 #include "engine/storage/FileUtils.h"
+#include "render/SharedCache.h"
 
 namespace engine {
 
-namespace {
-std::unique_ptr<TextureCache>& sharedCache() {
-    static std::unique_ptr<TextureCache> cache;
-    return cache;
-}
-}  // namespace
+TextureCache& TextureCache::shared() { return SharedCache<TextureCache>::get(); }
 
-TextureCache& TextureCache::shared() {
-    auto& cache = sharedCache();
-    if (!cache) cache = std::make_unique<TextureCache>();
-    return *cache;
-}
-
-void TextureCache::resetShared() { sharedCache().reset(); }
+void TextureCache::resetShared() { SharedCache<TextureCache>::reset(); }
 
 std::string TextureCache::fullPath(const std::string& fileName) const {
     if (resolver_) return resolver_(fileName);

@@ -17,6 +17,11 @@ namespace {
 
 Director* instance = nullptr;
 
+// A window or canvas size the viewport arithmetic can use: finite, with a positive area.
+bool isUsableSize(const Size& size) {
+    return !size.isEmpty() && std::isfinite(size.width) && std::isfinite(size.height);
+}
+
 // A transition stands for its incoming scene in what observers are told.
 Scene* sceneAskedFor(Scene* scene) {
     auto* transition = dynamic_cast<TransitionScene*>(scene);
@@ -85,11 +90,11 @@ void Director::notifySceneChange(SceneChange change, Scene* scene) {
 
 void Director::runWithScene(Scene* scene) {
     if (!scene) {
-        log("runWithScene: no scene given; ignored");
+        logTagged(LogLevel::Warning, "scene", "runWithScene: no scene given; ignored");
         return;
     }
     if (runningScene_ || !sceneStack_.empty()) {
-        log("runWithScene: a scene is already running; it is replaced");
+        logTagged(LogLevel::Warning, "scene", "runWithScene: a scene is already running; it is replaced");
         replaceScene(scene);
         return;
     }
@@ -102,7 +107,7 @@ void Director::runWithScene(Scene* scene) {
 
 void Director::pushScene(Scene* scene) {
     if (!scene) {
-        log("pushScene: no scene given; ignored");
+        logTagged(LogLevel::Warning, "scene", "pushScene: no scene given; ignored");
         return;
     }
     notifySceneChange(SceneChange::Push, scene);
@@ -113,7 +118,7 @@ void Director::pushScene(Scene* scene) {
 
 void Director::replaceScene(Scene* scene) {
     if (!scene) {
-        log("replaceScene: no scene given; ignored");
+        logTagged(LogLevel::Warning, "scene", "replaceScene: no scene given; ignored");
         return;
     }
     if (sceneStack_.empty()) {
@@ -128,7 +133,7 @@ void Director::replaceScene(Scene* scene) {
 
 void Director::popScene() {
     if (sceneStack_.empty()) {
-        log("popScene: no scene to pop; ignored");
+        logTagged(LogLevel::Warning, "scene", "popScene: no scene to pop; ignored");
         return;
     }
     sceneStack_.pop_back();
@@ -191,7 +196,7 @@ void Director::setNextScene() {
 
 void Director::setAnimationInterval(double seconds) {
     if (!(seconds > 0)) {
-        log("setAnimationInterval: %f is not a valid interval; ignored", seconds);
+        logTagged(LogLevel::Warning, "scene", "setAnimationInterval: %f is not a valid interval; ignored", seconds);
         return;
     }
     animationInterval_ = seconds;
@@ -210,7 +215,7 @@ void Director::mainLoop(float dt) { runFrame(dt); }
 void Director::runFrame(double frameTime) {
     if (!animating_) return;
     if (inFrame_) {
-        log("mainLoop: called from inside a frame; ignored");
+        logTagged(LogLevel::Warning, "scene", "mainLoop: called from inside a frame; ignored");
         return;
     }
     if (!(frameTime >= 0)) frameTime = 0;  // negative or NaN
@@ -305,8 +310,9 @@ void Director::setSceneChangeObserver(std::function<void(SceneChange, Scene*)> o
 // --- Canvas and window ---------------------------------------------------------------------
 
 void Director::setFrameSize(const Size& pixels) {
-    if (pixels.isEmpty()) {
-        log("setFrameSize: %gx%g is not a valid window size; ignored", pixels.width, pixels.height);
+    if (!isUsableSize(pixels)) {
+        logTagged(LogLevel::Warning, "scene",
+                  "setFrameSize: %gx%g is not a valid window size; ignored", pixels.width, pixels.height);
         return;
     }
     frameSize_ = pixels;
@@ -315,8 +321,9 @@ void Director::setFrameSize(const Size& pixels) {
 
 void Director::setDesignResolutionSize(const Size& canvas, ResolutionPolicy policy) {
     (void)policy;  // ShowAll is the only policy
-    if (canvas.isEmpty()) {
-        log("setDesignResolutionSize: %gx%g is not a valid canvas; ignored", canvas.width, canvas.height);
+    if (!isUsableSize(canvas)) {
+        logTagged(LogLevel::Warning, "scene",
+                  "setDesignResolutionSize: %gx%g is not a valid canvas; ignored", canvas.width, canvas.height);
         return;
     }
     designSize_ = canvas;

@@ -35,6 +35,14 @@ private:
     std::vector<Node*> nodes_;
 };
 
+// Whether `candidate` is `node` or one of its ancestors (making it a child of `node` would close a loop).
+bool isSelfOrAncestor(const Node* candidate, const Node* node) {
+    for (const Node* p = node; p; p = p->getParent()) {
+        if (p == candidate) return true;
+    }
+    return false;
+}
+
 const char* nameForLog(const Node* node) { return node->getName().empty() ? "(unnamed)" : node->getName().c_str(); }
 
 }  // namespace
@@ -43,12 +51,7 @@ Node::Node() = default;
 
 Node* Node::create() {
     Node* node = new Node();
-    if (node->init()) {
-        node->autorelease();
-        return node;
-    }
-    delete node;
-    return nullptr;
+    return autoreleasedIfInit(node, node->init());
 }
 
 bool Node::init() { return true; }
@@ -264,54 +267,33 @@ void Node::setGlobalZOrder(float z) { globalZOrder_ = z; }
 
 // --- Children ------------------------------------------------------------------------------
 
-void Node::addChild(Node* child) {
-    if (!child) {
-        log("addChild: a null child is refused");
-        return;
-    }
-    addChild(child, child->getLocalZOrder());
-}
+void Node::addChild(Node* child) { addChild(child, child ? child->getLocalZOrder() : 0); }
 
+// The tag and the name are given only to a child that can be added; the add itself logs a refusal.
 void Node::addChild(Node* child, int localZOrder, int tag) {
-    if (!child) {
-        log("addChild: a null child is refused");
-        return;
-    }
-    if (child->parent_) {
-        addChild(child, localZOrder);  // logs the refusal
-        return;
-    }
-    child->setTag(tag);
+    if (child && !child->parent_) child->setTag(tag);
     addChild(child, localZOrder);
 }
 
 void Node::addChild(Node* child, int localZOrder, const std::string& name) {
-    if (!child) {
-        log("addChild: a null child is refused");
-        return;
-    }
-    if (child->parent_) {
-        addChild(child, localZOrder);  // logs the refusal
-        return;
-    }
-    child->setName(name);
+    if (child && !child->parent_) child->setName(name);
     addChild(child, localZOrder);
 }
 
 void Node::addChild(Node* child, int localZOrder) {
     if (!child) {
-        log("addChild: a null child is refused");
+        logTagged(LogLevel::Warning, "scene", "addChild: a null child is refused");
         return;
     }
     if (child->parent_) {
-        log("addChild: node '%s' already has a parent; refused (use moveToParent)", nameForLog(child));
+        logTagged(LogLevel::Warning, "scene",
+                  "addChild: node '%s' already has a parent; refused (use moveToParent)", nameForLog(child));
         return;
     }
-    for (const Node* p = this; p; p = p->parent_) {
-        if (p == child) {
-            log("addChild: node '%s' cannot be added under itself; refused", nameForLog(child));
-            return;
-        }
+    if (isSelfOrAncestor(child, this)) {
+        logTagged(LogLevel::Warning, "scene", "addChild: node '%s' cannot be added under itself; refused",
+                  nameForLog(child));
+        return;
     }
     child->retain();
     insertChild(child, localZOrder);
@@ -334,14 +316,14 @@ void Node::insertChild(Node* child, int localZOrder) {
 
 void Node::moveToParent(Node* newParent, int localZOrder) {
     if (!newParent) {
-        log("moveToParent: node '%s' needs a parent to move to; refused", nameForLog(this));
+        logTagged(LogLevel::Warning, "scene",
+                  "moveToParent: node '%s' needs a parent to move to; refused", nameForLog(this));
         return;
     }
-    for (const Node* p = newParent; p; p = p->parent_) {
-        if (p == this) {
-            log("moveToParent: node '%s' cannot move under itself; refused", nameForLog(this));
-            return;
-        }
+    if (isSelfOrAncestor(this, newParent)) {
+        logTagged(LogLevel::Warning, "scene", "moveToParent: node '%s' cannot move under itself; refused",
+                  nameForLog(this));
+        return;
     }
     if (newParent == parent_) {
         setLocalZOrder(localZOrder);
@@ -372,20 +354,18 @@ void Node::removeFromParentAndCleanup(bool cleanup) {
 }
 
 void Node::removeChild(Node* child, bool cleanup) {
-    if (!child) return;
-    auto it = std::find(children_.begin(), children_.end(), child);
-    if (it == children_.end()) return;
-    detachChild(child, static_cast<size_t>(it - children_.begin()), cleanup);
+    if (!child || std::find(children_.begin(), children_.end(), child) == children_.end()) return;
+    detachChild(child, cleanup);
 }
 
-void Node::detachChild(Node* child, size_t index, bool cleanup) {
-    (void)index;  // the callbacks below may move the child in the list; it is found again
+void Node::detachChild(Node* child, bool cleanup) {
     child->retain();
     if (child->running_) {
         child->onExitTransitionDidStart();
         child->onExit();
     }
     if (cleanup) child->cleanup();
+    // Found after the callbacks above, which may have changed the list.
     auto it = std::find(children_.begin(), children_.end(), child);
     if (it != children_.end()) {
         children_.erase(it);
@@ -509,7 +489,7 @@ Scene* Node::getScene() const {
 
 Action* Node::runAction(Action* action) {
     if (!action) {
-        log("runAction: a null action is refused (node '%s')", nameForLog(this));
+        logTagged(LogLevel::Warning, "scene", "runAction: a null action is refused (node '%s')", nameForLog(this));
         return nullptr;
     }
     Director::getInstance()->getActionManager().addAction(action, this, !running_ || paused_);
@@ -613,11 +593,11 @@ void Node::resume() {
 
 void Node::addComponent(Component* component) {
     if (!component) {
-        log("addComponent: a null component is refused");
+        logTagged(LogLevel::Warning, "scene", "addComponent: a null component is refused");
         return;
     }
     if (component->getOwner()) {
-        log("addComponent: the component already belongs to a node; refused");
+        logTagged(LogLevel::Warning, "scene", "addComponent: the component already belongs to a node; refused");
         return;
     }
     component->retain();

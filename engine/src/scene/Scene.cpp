@@ -10,12 +10,7 @@ Scene::~Scene() = default;
 
 Scene* Scene::create() {
     auto* scene = new Scene();
-    if (scene->init()) {
-        scene->autorelease();
-        return scene;
-    }
-    delete scene;
-    return nullptr;
+    return autoreleasedIfInit(scene, scene->init());
 }
 
 bool Scene::init() {

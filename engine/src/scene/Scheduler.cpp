@@ -147,13 +147,13 @@ struct Scheduler::Impl {
     }
 };
 
-Scheduler::Scheduler() : impl_(new Impl) {}
+Scheduler::Scheduler() : impl_(std::make_unique<Impl>()) {}
 
-Scheduler::~Scheduler() { delete impl_; }
+Scheduler::~Scheduler() = default;
 
 void Scheduler::tick(float dt) {
     if (impl_->ticking) {
-        log("Scheduler::tick: called from inside a tick; ignored");
+        logTagged(LogLevel::Warning, "scene", "Scheduler::tick: called from inside a tick; ignored");
         return;
     }
     impl_->ticking = true;
@@ -176,7 +176,7 @@ void Scheduler::tick(float dt) {
 
 void Scheduler::scheduleUpdate(Node* target, int priority) {
     if (!target) {
-        log("Scheduler::scheduleUpdate: a null target is refused");
+        logTagged(LogLevel::Warning, "scene", "Scheduler::scheduleUpdate: a null target is refused");
         return;
     }
     Impl::Record& record = impl_->records[target];
@@ -210,7 +210,8 @@ bool Scheduler::isUpdateScheduled(const Node* target) const {
 void Scheduler::schedule(std::function<void(float)> callback, Node* target, float interval, unsigned repeat,
                          float delay, const std::string& key) {
     if (!callback) {
-        log("Scheduler::schedule: an empty callback for key '%s' is refused", key.c_str());
+        logTagged(LogLevel::Warning, "scene",
+                  "Scheduler::schedule: an empty callback for key '%s' is refused", key.c_str());
         return;
     }
     Impl::Record& record = impl_->records[target];

@@ -16,12 +16,7 @@ TransitionFade::~TransitionFade() = default;
 
 TransitionFade* TransitionFade::create(float duration, Scene* scene, const Color3B& color) {
     auto* transition = new TransitionFade();
-    if (transition->initWithDuration(duration, scene, color)) {
-        transition->autorelease();
-        return transition;
-    }
-    delete transition;
-    return nullptr;
+    return autoreleasedIfInit(transition, transition->initWithDuration(duration, scene, color));
 }
 
 bool TransitionFade::initWithDuration(float duration, Scene* scene, const Color3B& color) {

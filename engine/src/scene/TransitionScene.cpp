@@ -11,11 +11,11 @@ TransitionScene::~TransitionScene() = default;
 
 bool TransitionScene::initWithDuration(float duration, Scene* incoming) {
     if (!incoming) {
-        log("transition: no incoming scene; refused");
+        logTagged(LogLevel::Warning, "scene", "transition: no incoming scene; refused");
         return false;
     }
     if (dynamic_cast<TransitionScene*>(incoming)) {
-        log("transition: the incoming scene cannot be a transition; refused");
+        logTagged(LogLevel::Warning, "scene", "transition: the incoming scene cannot be a transition; refused");
         return false;
     }
     if (!Scene::init()) return false;

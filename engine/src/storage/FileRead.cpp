@@ -12,7 +12,9 @@ namespace engine {
 
 FileReadResult readFileLimited(const std::string& path, std::size_t maxBytes) {
     FileReadResult result;
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // O_NONBLOCK: opening a FIFO (or a device) in place of a file must not wait for a writer. It does
+    // not change reads from a regular file, the only kind read below.
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) {
         result.missing = errno == ENOENT || errno == ENOTDIR;
         result.error = std::strerror(errno);

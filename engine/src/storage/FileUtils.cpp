@@ -10,6 +10,7 @@
 
 #include "engine/base/Log.h"
 #include "storage/FileRead.h"
+#include "storage/PrintableText.h"
 
 namespace engine {
 namespace {
@@ -17,15 +18,7 @@ namespace {
 namespace fs = std::filesystem;
 
 // A printable, bounded copy of a name for log lines (names may come from files).
-std::string printable(std::string_view name) {
-    std::string out;
-    for (char c : name.substr(0, 200)) {
-        unsigned char u = static_cast<unsigned char>(c);
-        out.push_back(u < 0x20 || u == 0x7F ? '?' : c);
-    }
-    if (name.size() > 200) out += "...";
-    return out;
-}
+std::string printable(std::string_view name) { return printableText(name, 200); }
 
 // Checks each '/'-separated segment: no "..", no NUL. Empty and "." segments are harmless.
 bool segmentsAreSafe(std::string_view name) {

@@ -122,6 +122,38 @@ std::string directoryOf(const std::string& path) {
     return path.substr(0, slash);
 }
 
+// Writes a temporary file beside path, syncs it, renames it over path and syncs the directory, so a
+// crash at any moment leaves the old file or the new one. False (with a log line) when a step fails.
+bool replaceFile(const std::string& path, std::string_view contents) {
+    std::string temporary = path + ".tmp";
+    int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        logTagged(LogLevel::Error, "store", "cannot write settings %s (%s)", temporary.c_str(), std::strerror(errno));
+        return false;
+    }
+    bool written = writeAll(fd, contents) && ::fsync(fd) == 0;
+    int savedErrno = errno;
+    bool closed = ::close(fd) == 0;
+    if (!written || !closed) {
+        logTagged(LogLevel::Error, "store", "cannot write settings %s (%s)", temporary.c_str(),
+                  std::strerror(written ? errno : savedErrno));
+        ::unlink(temporary.c_str());
+        return false;
+    }
+    if (::rename(temporary.c_str(), path.c_str()) != 0) {
+        logTagged(LogLevel::Error, "store", "cannot replace settings %s (%s)", path.c_str(), std::strerror(errno));
+        ::unlink(temporary.c_str());
+        return false;
+    }
+    // The rename is durable only once the directory entry is on disk.
+    int dir = ::open(directoryOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir >= 0) {
+        ::fsync(dir);
+        ::close(dir);
+    }
+    return true;
+}
+
 struct ParseReport {
     std::size_t badLines = 0;
     bool sawEnd = false;
@@ -175,6 +207,7 @@ void Store::load() {
     FileReadResult file = readFileLimited(path_, maxFileBytes);
     if (!file.ok) {
         loadStatus_ = file.missing ? StoreLoad::Missing : StoreLoad::Unreadable;
+        keepDamagedFile_ = !file.missing;
         if (file.missing) {
             logTagged(LogLevel::Info, "store", "no settings file at %s yet: defaults", path_.c_str());
         } else {
@@ -198,40 +231,26 @@ void Store::load() {
         return;
     }
     loadStatus_ = StoreLoad::Salvaged;
+    keepDamagedFile_ = true;
     logTagged(LogLevel::Warning, "store", "settings file %s is damaged (%s): kept %zu good entr%s, the rest default",
               path_.c_str(), damage.c_str(), entries_.size(), entries_.size() == 1 ? "y" : "ies");
 }
 
-bool Store::getBool(std::string_view key, bool defaultValue) const {
+template <typename T>
+T Store::read(std::string_view key, T defaultValue) const {
     std::lock_guard lock(mutex_);
     auto found = entries_.find(key);
     if (found == entries_.end()) return defaultValue;
-    const bool* v = std::get_if<bool>(&found->second);
+    const T* v = std::get_if<T>(&found->second);
     return v ? *v : defaultValue;
 }
 
-int Store::getInt(std::string_view key, int defaultValue) const {
-    std::lock_guard lock(mutex_);
-    auto found = entries_.find(key);
-    if (found == entries_.end()) return defaultValue;
-    const int* v = std::get_if<int>(&found->second);
-    return v ? *v : defaultValue;
-}
-
-double Store::getDouble(std::string_view key, double defaultValue) const {
-    std::lock_guard lock(mutex_);
-    auto found = entries_.find(key);
-    if (found == entries_.end()) return defaultValue;
-    const double* v = std::get_if<double>(&found->second);
-    return v ? *v : defaultValue;
-}
+bool Store::getBool(std::string_view key, bool defaultValue) const { return read(key, defaultValue); }
+int Store::getInt(std::string_view key, int defaultValue) const { return read(key, defaultValue); }
+double Store::getDouble(std::string_view key, double defaultValue) const { return read(key, defaultValue); }
 
 std::string Store::getString(std::string_view key, std::string_view defaultValue) const {
-    std::lock_guard lock(mutex_);
-    auto found = entries_.find(key);
-    if (found == entries_.end()) return std::string(defaultValue);
-    const std::string* v = std::get_if<std::string>(&found->second);
-    return v ? *v : std::string(defaultValue);
+    return read(key, std::string(defaultValue));
 }
 
 bool Store::has(std::string_view key) const {
@@ -294,30 +313,13 @@ bool Store::flush() {
     {
         std::lock_guard flushLock(flushMutex_);
         std::string contents = serialize();
-        std::string temporary = path_ + ".tmp";
-        int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-        if (fd < 0) {
-            logTagged(LogLevel::Error, "store", "cannot write settings %s (%s)", temporary.c_str(), std::strerror(errno));
+        if (contents.size() > maxFileBytes) {
+            // The next start would read only the first maxFileBytes: keep the file that reads back whole.
+            logTagged(LogLevel::Error, "store", "settings %s would be %zu bytes, more than %zu: not written",
+                      path_.c_str(), contents.size(), maxFileBytes);
         } else {
-            bool written = writeAll(fd, contents) && ::fsync(fd) == 0;
-            int savedErrno = errno;
-            bool closed = ::close(fd) == 0;
-            if (!written || !closed) {
-                logTagged(LogLevel::Error, "store", "cannot write settings %s (%s)", temporary.c_str(),
-                          std::strerror(written ? errno : savedErrno));
-                ::unlink(temporary.c_str());
-            } else if (::rename(temporary.c_str(), path_.c_str()) != 0) {
-                logTagged(LogLevel::Error, "store", "cannot replace settings %s (%s)", path_.c_str(), std::strerror(errno));
-                ::unlink(temporary.c_str());
-            } else {
-                ok = true;
-                // The rename is durable only once the directory entry is on disk.
-                int dir = ::open(directoryOf(path_).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-                if (dir >= 0) {
-                    ::fsync(dir);
-                    ::close(dir);
-                }
-            }
+            if (keepDamagedFile_) keepDamagedFile();
+            ok = replaceFile(path_, contents);
         }
     }
     StoreObserver observer;
@@ -327,6 +329,16 @@ bool Store::flush() {
     }
     if (observer) observer(StoreEvent{StoreEvent::Kind::Flush, {}, {}, ok});
     return ok;
+}
+
+void Store::keepDamagedFile() {
+    keepDamagedFile_ = false;
+    // A second name for the old file: the rename that follows replaces only the settings name.
+    std::string kept = path_ + damagedSuffix;
+    ::unlink(kept.c_str());
+    if (::link(path_.c_str(), kept.c_str()) == 0) {
+        logTagged(LogLevel::Info, "store", "the damaged settings file is kept as %s", kept.c_str());
+    }
 }
 
 void Store::setObserver(StoreObserver observer) {

@@ -9,8 +9,8 @@
 #include "engine/input/Touch.h"
 #include "engine/render/ClippingNode.h"
 #include "engine/render/Sprite.h"
-#include "engine/render/SpriteFrameCache.h"
 #include "engine/scene/Director.h"
+#include "ui/WidgetSupport.h"
 
 namespace engine {
 namespace {
@@ -19,20 +19,13 @@ constexpr const char* SlideKey = "ControlSwitch.slide";
 // Texels at or below this alpha do not belong to the mask's shape.
 constexpr float MaskAlphaThreshold = 0.05f;
 
-Sprite* spriteNamed(const std::string& name) {
-    if (SpriteFrame* frame = SpriteFrameCache::shared().findSpriteFrame(name)) {
-        return Sprite::createWithSpriteFrame(frame);
-    }
-    return Sprite::create(name);
-}
-
 }  // namespace
 
 ControlSwitch::ControlSwitch() = default;
 
 ControlSwitch* ControlSwitch::create(const std::string& mask, const std::string& on, const std::string& off,
                                      const std::string& thumb) {
-    return create(spriteNamed(mask), spriteNamed(on), spriteNamed(off), spriteNamed(thumb));
+    return create(spriteForName(mask), spriteForName(on), spriteForName(off), spriteForName(thumb));
 }
 
 ControlSwitch* ControlSwitch::create(Sprite* mask, Sprite* on, Sprite* off, Sprite* thumb) {
@@ -122,13 +115,6 @@ void ControlSwitch::setEnabled(bool enabled) {
 
 bool ControlSwitch::isSliding() const { return isScheduled(SlideKey); }
 
-bool ControlSwitch::isShownWithAncestors() const {
-    for (const Node* node = this; node; node = node->getParent()) {
-        if (!node->isVisible()) return false;
-    }
-    return true;
-}
-
 void ControlSwitch::placeThumb(float x) {
     thumbX_ = std::clamp(x, minX_, maxX_);
     float y = getContentSize().height * 0.5f;
@@ -163,7 +149,7 @@ void ControlSwitch::endTouch() {
 }
 
 bool ControlSwitch::onTouchBegan(Touch* touch) {
-    if (!enabled_ || touching_ || !isShownWithAncestors()) return false;
+    if (!enabled_ || touching_ || !isShownWithAncestors(*this)) return false;
     Vec2 local = convertToNodeSpace(touch->getLocation());
     if (!Rect{Vec2{}, getContentSize()}.containsPoint(local)) return false;
     touching_ = true;
@@ -194,7 +180,8 @@ void ControlSwitch::onTouchEnded(Touch* touch) {
     slideTo(endFor(on_));
     if (changed && valueChanged_) {
         RefPtr<ControlSwitch> keepAlive(this);
-        valueChanged_(this, on_);
+        ValueChanged callback = valueChanged_;  // the callback may replace itself
+        callback(this, on_);
     }
 }
 

@@ -4,6 +4,7 @@
 #include "engine/input/EventListenerTouchOneByOne.h"
 #include "engine/input/Touch.h"
 #include "engine/scene/Director.h"
+#include "ui/WidgetSupport.h"
 
 namespace engine {
 
@@ -102,13 +103,6 @@ void Menu::alignItemsVerticallyWithPadding(float padding) {
 
 // --- Touches -------------------------------------------------------------------------------------
 
-bool Menu::isShown() const {
-    for (const Node* node = this; node; node = node->getParent()) {
-        if (!node->isVisible()) return false;
-    }
-    return true;
-}
-
 bool Menu::touchIsOn(const Touch* touch, const MenuItem* item) const {
     Rect area = item->rect();
     if (area.size.width <= 0 || area.size.height <= 0) return false;
@@ -126,7 +120,7 @@ MenuItem* Menu::itemForTouch(const Touch* touch) const {
 }
 
 bool Menu::onTouchBegan(Touch* touch) {
-    if (tracking_ || !enabled_ || !isShown()) return false;
+    if (tracking_ || !enabled_ || !isShownWithAncestors(*this)) return false;
     MenuItem* item = itemForTouch(touch);
     if (!item) return false;
     tracking_ = true;

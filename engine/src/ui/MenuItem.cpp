@@ -1,7 +1,7 @@
 #include "engine/ui/MenuItem.h"
 
 #include "engine/render/Sprite.h"
-#include "engine/render/SpriteFrameCache.h"
+#include "ui/WidgetSupport.h"
 
 namespace engine {
 
@@ -64,12 +64,15 @@ bool MenuItemSprite::initWithImages(Node* normal, Node* selected, Node* disabled
     return true;
 }
 
-void MenuItemSprite::replaceImage(Node*& slot, Node* image) {
-    if (image == slot) return;
+void MenuItemSprite::replaceImage(WeakRef<Node>& slot, Node* image) {
+    Node* old = slot.get();
+    if (image == old) return;
     // One node cannot be two of the images: a repeat means "none of its own".
-    if (image && (image == normalImage_ || image == selectedImage_ || image == disabledImage_)) image = nullptr;
-    if (slot) removeChild(slot, true);
-    slot = nullptr;
+    if (image && (image == getNormalImage() || image == getSelectedImage() || image == getDisabledImage())) {
+        image = nullptr;
+    }
+    if (old && old->getParent() == this) removeChild(old, true);
+    slot.reset();
     if (image) {
         if (image->getParent()) image->removeFromParentAndCleanup(false);
         image->setAnchorPoint(Vec2{0, 0});
@@ -82,17 +85,21 @@ void MenuItemSprite::replaceImage(Node*& slot, Node* image) {
 
 void MenuItemSprite::setNormalImage(Node* image) {
     replaceImage(normalImage_, image);
-    setContentSize(normalImage_ ? normalImage_->getContentSize() : Size{});
+    Node* normal = getNormalImage();
+    setContentSize(normal ? normal->getContentSize() : Size{});
 }
 
 void MenuItemSprite::setSelectedImage(Node* image) { replaceImage(selectedImage_, image); }
 void MenuItemSprite::setDisabledImage(Node* image) { replaceImage(disabledImage_, image); }
 
 void MenuItemSprite::updateImagesVisibility() {
-    Node* shown = normalImage_;
-    if (!enabled_ && disabledImage_) shown = disabledImage_;
-    if (enabled_ && selected_ && selectedImage_) shown = selectedImage_;
-    for (Node* image : {normalImage_, selectedImage_, disabledImage_}) {
+    Node* normal = getNormalImage();
+    Node* selected = getSelectedImage();
+    Node* disabled = getDisabledImage();
+    Node* shown = normal;
+    if (!enabled_ && disabled) shown = disabled;
+    if (enabled_ && selected_ && selected) shown = selected;
+    for (Node* image : {normal, selected, disabled}) {
         if (image) image->setVisible(image == shown);
     }
 }
@@ -115,11 +122,7 @@ void MenuItemSprite::setEnabled(bool enabled) {
 // --- MenuItemImage -------------------------------------------------------------------------------
 
 Node* MenuItemImage::makeImage(const std::string& name) {
-    if (name.empty()) return nullptr;
-    if (SpriteFrame* frame = SpriteFrameCache::shared().findSpriteFrame(name)) {
-        return Sprite::createWithSpriteFrame(frame);
-    }
-    return Sprite::create(name);
+    return name.empty() ? nullptr : spriteForName(name);
 }
 
 MenuItemImage* MenuItemImage::create(const std::string& normal, const std::string& selected,

@@ -66,7 +66,8 @@ void WebView::navigate(const std::string& address) { startNavigation(address); }
 
 void WebView::startNavigation(const std::string& address) {
     RefPtr<WebView> keepAlive(this);
-    if (shouldStartLoading_ && !shouldStartLoading_(this, address)) {
+    ShouldStartLoading shouldStart = shouldStartLoading_;  // each callback may replace itself
+    if (shouldStart && !shouldStart(this, address)) {
         logTagged(LogLevel::Info, "webview", "navigation to %s refused", address.c_str());
         return;
     }
@@ -82,12 +83,9 @@ void WebView::finishLoading() {
     state_ = loaded ? State::Loaded : State::Failed;
     refreshPanel();
     std::string address = address_;  // the callback may navigate again
-    if (loaded) {
-        if (didFinishLoading_) didFinishLoading_(this, address);
-    } else {
-        logTagged(LogLevel::Info, "webview", "cannot load %s (this build shows no web pages)", address.c_str());
-        if (didFailLoading_) didFailLoading_(this, address);
-    }
+    if (!loaded) logTagged(LogLevel::Info, "webview", "cannot load %s (this build shows no web pages)", address.c_str());
+    LoadEvent callback = loaded ? didFinishLoading_ : didFailLoading_;
+    if (callback) callback(this, address);
 }
 
 std::string WebView::getPanelText() const {

@@ -3,8 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/input/EventDispatcher.h"
@@ -255,6 +257,55 @@ TEST_F(TouchDispatchTest, ListenersAddedOrRemovedDuringADispatchAreHandledSafely
     tap({1, 1});
     tap({1, 1});
     EXPECT_EQ(journal, (Journal{"fresh", "below", "below.ended", "fresh"}));
+}
+
+// A handler that ends its own touch and taps with new fingers, with many old fingers remembered:
+// forgetting old fingers waits until the outer dispatch is done with its touch.
+TEST_F(TouchDispatchTest, FingersAreForgottenOnlyBetweenEvents) {
+    Scene* scene = runScene();
+    listenedNode(scene, "A");
+    for (int id = 200; id < 240; ++id) tap({1, 1}, id);  // old fingers, after 100 in id order
+    journal.clear();
+    bool endItself = true;
+    swallowing["A"]->onTouchBegan = [this, &endItself](Touch* t) {
+        std::string entry = "A";
+        entry += std::to_string(t->getId());  // (a literal + std::to_string trips GCC 12's -Wrestrict at -O3)
+        journal.push_back(entry);
+        if (std::exchange(endItself, false)) {
+            touchEnded({1, 1}, t->getId());
+            tap({1, 1}, 101);
+        }
+        return true;
+    };
+    touchBegan({1, 1}, 100);
+    touchEnded({1, 1}, 100);
+    EXPECT_EQ(journal, (Journal{"A100", "A101", "A.ended"}));
+    EXPECT_NE(dispatcher().getTouch(100), nullptr);
+
+    // The claim came after the touch had ended: the finger's next touch starts with no claimer
+    // left over.
+    journal.clear();
+    touchBegan({1, 1}, 100);
+    touchMoved({2, 1}, 100);
+    touchEnded({2, 1}, 100);
+    EXPECT_EQ(journal, (Journal{"A100", "A.moved", "A.ended"}));
+}
+
+TEST_F(TouchDispatchTest, ATouchAtNoFinitePointBeginsAndMovesNothing) {
+    testsupport::CapturedLog log;
+    Scene* scene = runScene();
+    behaviours["A"] = {true, true};
+    listenedNode(scene, "A");
+    applyBehaviours();
+    touchBegan({NAN, 5}, 1);
+    touchEnded({NAN, 5}, 1);
+    EXPECT_TRUE(journal.empty());
+    touchBegan({10, 20});
+    touchMoved({INFINITY, 20});
+    touchEnded({NAN, NAN});
+    EXPECT_EQ(journal, (Journal{"A", "A.ended"}));
+    EXPECT_EQ(dispatcher().getTouch(0)->getLocation(), (Vec2{10, 20}));
+    EXPECT_EQ(log.count(), 4u);
 }
 
 TEST_F(TouchDispatchTest, ListenersFollowTheirNodesLifeCycle) {

@@ -177,4 +177,14 @@ TEST(DesktopHostSpawn, PassesEachArgumentAsItIsAndDoesNotWait) {
     EXPECT_FALSE(DesktopHost::spawnDetached({}));
 }
 
+TEST(DesktopHostSpawn, AProgramThatCannotRunIsNotReportedAsStarted) {
+    testsupport::TempDir dir;
+    std::string notExecutable = dir.write("script.sh", "#!/bin/sh\n");
+    for (const std::string& program : {std::string("gobbleton-no-such-program"), dir.file("missing"), notExecutable}) {
+        testsupport::CapturedLog log;
+        EXPECT_FALSE(DesktopHost::spawnDetached({program, "https://example.org"})) << program;
+        EXPECT_EQ(log.count(), 1u) << log.text();
+    }
+}
+
 }  // namespace

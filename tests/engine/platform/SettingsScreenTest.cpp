@@ -80,6 +80,25 @@ TEST_F(SettingsScreenTest, AMissingHandlerOrAClearedRegistrationIgnoresTheCall) 
     EXPECT_EQ(log.count(), 3u) << log.text();
 }
 
+TEST_F(SettingsScreenTest, ACallStillQueuedWhenTheHandlersAreClearedIsDropped) {
+    registerRecorders();
+    engine::settingsScreenToggleMusic();
+    engine::settingsScreenClose();
+    engine::clearSettingsScreenHandlers();  // the game goes away before the next frame
+    testsupport::CapturedLog log;
+    queue.drain();
+    EXPECT_TRUE(ran.empty()) << "nothing runs into what the game left";
+    EXPECT_EQ(log.count(), 2u) << log.text();
+
+    registerRecorders();
+    engine::settingsScreenResetGame();
+    engine::SettingsScreenHandlers replaced;
+    replaced.resetGame = [this] { record("new reset"); };
+    engine::setSettingsScreenHandlers(queue, std::move(replaced));
+    queue.drain();
+    EXPECT_EQ(ran, (std::vector<std::string>{"new reset"})) << "the handler registered when the call runs";
+}
+
 TEST_F(SettingsScreenTest, CallsFromTheHostsThreadRunOnTheMainLoopInOrder) {
     registerRecorders();
     store.setBool("isMusicOn", false);

@@ -108,6 +108,17 @@ TEST_F(BatchingTest, BatchNodeDrawsItsChildrenInOneCallWhateverTheirOrder) {
     EXPECT_COLOR(at(40, 130), Green);
 }
 
+TEST_F(BatchingTest, ASpriteDoesNotKeepItsBatchNodeAlive) {
+    RefPtr<Sprite> link = Sprite::createWithSpriteFrameName("red.png");
+    {
+        RefPtr<SpriteBatchNode> batch = SpriteBatchNode::createWithTexture(link->getTexture());
+        link->setBatchNode(batch.get());
+        EXPECT_EQ(link->getBatchNode(), batch.get());
+        drawFrame();  // the pool lets go of the batch node
+    }
+    EXPECT_EQ(link->getBatchNode(), nullptr);
+}
+
 TEST_F(BatchingTest, RepeatWrappingNeedsAPowerOfTwoTexture) {
     writeSolid(assets_, "npot.png", 12, 8, Green);
     Texture2D* pot = TextureCache::shared().addImage("other.png");

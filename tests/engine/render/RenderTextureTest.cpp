@@ -74,6 +74,18 @@ TEST_F(RenderTextureTest, ClearEmptiesItAndTransparencyShowsWhatIsBehind) {
     EXPECT_COLOR(at(100, 90), Green);
 }
 
+TEST_F(RenderTextureTest, ItsSpriteOutlivesBeingTakenOffItsChildren) {
+    board_->removeAllChildren();
+    stepFrames(1);  // the autorelease pool drains
+    ASSERT_NE(board_->getSprite(), nullptr);
+    EXPECT_EQ(board_->getSprite()->getTexture(), board_->getTexture());
+    board_->addChild(board_->getSprite());
+    board_->beginWithClear(1, 0, 0, 1);
+    board_->end();
+    drawFrame();
+    EXPECT_COLOR(at(100, 90), Red);
+}
+
 TEST_F(RenderTextureTest, DrawingInsideTheFramesVisitWorksToo) {
     // A node that paints into the board while the scene is being visited.
     struct Painter : Node {

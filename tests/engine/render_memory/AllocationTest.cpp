@@ -1,16 +1,10 @@
 // The draw pass reuses its memory: once warmed up, a frame of sprites, a batch node, clipping,
 // a render texture, a colour layer and a custom command allocates nothing. Counted on the null
 // device, so only the engine's own code is measured (GL drivers allocate as they please).
-//
-// A test executable of its own: it replaces the global operator new, which would otherwise take
-// the sanitizer's new/delete checks away from the other drawing tests.
 
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
-
+#include "AllocationCounter.h"
 #include "engine/render/ClippingNode.h"
 #include "engine/render/Image.h"
 #include "engine/render/Renderer.h"
@@ -23,38 +17,6 @@
 #include "engine/scene/Layer.h"
 #include "engine/scene/Scene.h"
 #include "support/Harness.h"
-
-namespace {
-std::atomic<bool> counting{false};
-std::atomic<long> allocations{0};
-}  // namespace
-
-// Every replaceable form but the aligned ones (those stay the library's, new and delete alike).
-namespace {
-void* counted(std::size_t size) noexcept {
-    if (counting.load(std::memory_order_relaxed)) allocations.fetch_add(1, std::memory_order_relaxed);
-    return std::malloc(size ? size : 1);
-}
-// Not inlined: GCC would otherwise see free() of what it takes for the library's new.
-__attribute__((noinline)) void release(void* p) noexcept { std::free(p); }
-}  // namespace
-
-void* operator new(std::size_t size) {
-    if (void* p = counted(size)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) {
-    if (void* p = counted(size)) return p;
-    throw std::bad_alloc();
-}
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept { return counted(size); }
-void* operator new[](std::size_t size, const std::nothrow_t&) noexcept { return counted(size); }
-void operator delete(void* p) noexcept { release(p); }
-void operator delete[](void* p) noexcept { release(p); }
-void operator delete(void* p, std::size_t) noexcept { release(p); }
-void operator delete[](void* p, std::size_t) noexcept { release(p); }
-void operator delete(void* p, const std::nothrow_t&) noexcept { release(p); }
-void operator delete[](void* p, const std::nothrow_t&) noexcept { release(p); }
 
 using namespace engine;
 
@@ -122,17 +84,11 @@ TEST(RendererAllocation, SteadyStateFramesAllocateNothing) {
         renderer->endFrame();
     };
     for (int i = 0; i < 3; ++i) frame();
-    // The counter counts (guards against a replacement that is not in effect).
-    counting = true;
-    void* volatile probe = ::operator new(16);  // a call, not a new-expression: not elided
-    ::operator delete(probe);
-    counting = false;
-    ASSERT_EQ(allocations.load(), 1);
-    allocations = 0;
-    counting = true;
+    ASSERT_TRUE(memorytest::counterIsLive());
+    memorytest::startCounting();
     for (int i = 0; i < 10; ++i) frame();
-    counting = false;
-    EXPECT_EQ(allocations.load(), 0);
+    memorytest::stopCounting();
+    EXPECT_EQ(memorytest::countedAllocations(), 0);
     EXPECT_EQ(painter->customRuns, 14);
     EXPECT_GT(renderer->getStats().quads, 220u);
     EXPECT_EQ(renderer->getStats().clips, 1u);

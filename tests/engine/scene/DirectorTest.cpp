@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/TransitionFade.h"
+#include "support/CapturedLog.h"
 #include "support/Harness.h"
 
 using namespace engine;
@@ -271,6 +273,23 @@ TEST_F(DirectorTest, TheHalfSizeCanvasIsVisibleWhole) {
     Vec2 centre = director()->convertWindowToCanvas({512, 384});
     EXPECT_NEAR(centre.x, 480, 1e-3);
     EXPECT_NEAR(centre.y, 270, 1e-3);
+}
+
+TEST_F(DirectorTest, UnusableWindowAndCanvasSizesAreIgnoredWithALogLine) {
+    testsupport::CapturedLog log;
+    setCanvas({1920, 1080}, {1024, 768});
+    const Size bad[] = {{0, 768}, {-5, 768}, {NAN, 768}, {1024, NAN}, {INFINITY, 768}};
+    for (const Size& size : bad) {
+        director()->setFrameSize(size);
+        director()->setDesignResolutionSize(size, ResolutionPolicy::ShowAll);
+    }
+    EXPECT_EQ(log.count(), 10u);
+    EXPECT_EQ(director()->getFrameSize(), (Size{1024, 768}));
+    EXPECT_EQ(director()->getWinSize(), (Size{1920, 1080}));
+    EXPECT_EQ(director()->getViewport(), (Rect{0, 96, 1024, 576}));
+    Vec2 centre = director()->convertWindowToCanvas({512, 384});
+    EXPECT_NEAR(centre.x, 960, 1e-3);
+    EXPECT_NEAR(centre.y, 540, 1e-3);
 }
 
 }  // namespace

@@ -1,9 +1,13 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <atomic>
+#include <chrono>
+#include <future>
 #include <filesystem>
 #include <random>
 #include <thread>
@@ -211,6 +215,30 @@ INSTANTIATE_TEST_SUITE_P(
         Damage{"huge", hugeFile(), StoreLoad::Salvaged, false, "fr", true}),
     [](const testing::TestParamInfo<Damage>& info) { return std::string(info.param.name); });
 
+TEST_F(StoreFile, TheDamagedFileTheFirstFlushReplacesIsKeptBesideIt) {
+    const std::string damaged = kGood.substr(0, kGood.find("end")) + "b isCameraOn=perhaps\n";
+    dir.write(Store::defaultFileName, damaged);
+    const std::string kept = path() + Store::damagedSuffix;
+    {
+        testsupport::CapturedLog quiet;
+        Store store(path());
+        ASSERT_EQ(store.loadStatus(), StoreLoad::Salvaged);
+        EXPECT_FALSE(std::filesystem::exists(kept)) << "reading never writes";
+        store.setBool("firstDayComplete", true);
+        ASSERT_TRUE(store.flush());
+        EXPECT_EQ(testsupport::TempDir::read(kept), damaged);
+        store.setBool("firstDayComplete", false);
+        ASSERT_TRUE(store.flush());
+        EXPECT_EQ(testsupport::TempDir::read(kept), damaged) << "only the damaged file is kept";
+    }
+    std::filesystem::remove(kept);
+    testsupport::CapturedLog quiet;
+    Store healed(path());
+    healed.setBool("isMusicOn", true);
+    ASSERT_TRUE(healed.flush());
+    EXPECT_FALSE(std::filesystem::exists(kept)) << "a good file is simply replaced";
+}
+
 TEST_F(StoreFile, ADirectoryInPlaceOfTheFileIsUnreadable) {
     std::filesystem::create_directories(path());
     testsupport::CapturedLog log;
@@ -218,6 +246,39 @@ TEST_F(StoreFile, ADirectoryInPlaceOfTheFileIsUnreadable) {
     EXPECT_EQ(store.loadStatus(), StoreLoad::Unreadable);
     EXPECT_EQ(log.count(), 1u);
     EXPECT_TRUE(store.getBool("isMusicOn", true));
+}
+
+TEST_F(StoreFile, AFlushTooBigToReadBackKeepsTheFileThatWasThere) {
+    {
+        Store store(path());
+        store.setBool("isMusicOn", false);
+        ASSERT_TRUE(store.flush());
+        store.setString("huge", std::string(Store::maxFileBytes, 'x'));
+        testsupport::CapturedLog log;
+        EXPECT_FALSE(store.flush());
+        EXPECT_EQ(log.count(), 1u) << log.text();
+        EXPECT_EQ(store.getString("huge").size(), Store::maxFileBytes) << "the value stays in memory";
+    }
+    testsupport::CapturedLog log;
+    Store again(path());
+    EXPECT_EQ(again.loadStatus(), StoreLoad::Clean) << log.text();
+    EXPECT_FALSE(again.getBool("isMusicOn", true));
+    EXPECT_FALSE(again.has("huge"));
+}
+
+TEST_F(StoreFile, AFifoInPlaceOfTheFileIsUnreadableWithoutWaitingForAWriter) {
+    ASSERT_EQ(::mkfifo(path().c_str(), 0600), 0);
+    testsupport::CapturedLog log;
+    auto loading = std::async(std::launch::async, [&] { return Store(path()).loadStatus(); });
+    if (loading.wait_for(std::chrono::seconds(10)) != std::future_status::ready) {
+        // Let the blocked reader go before failing.
+        int writer = ::open(path().c_str(), O_WRONLY | O_NONBLOCK);
+        loading.wait();
+        if (writer >= 0) ::close(writer);
+        FAIL() << "reading the settings waited for a writer";
+    }
+    EXPECT_EQ(loading.get(), StoreLoad::Unreadable);
+    EXPECT_EQ(log.count(), 1u) << log.text();
 }
 
 // --- concurrency and crashes ---

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "engine/input/EventDispatcher.h"
@@ -196,6 +197,19 @@ TEST_F(ControlSwitchTest, CallbackMayRemoveTheSwitch) {
     stepFrames(2);
     EXPECT_EQ(reports_.size(), 1u);
     EXPECT_EQ(scene_->getChildrenCount(), 0u);
+}
+
+TEST_F(ControlSwitchTest, CallbackMayReplaceItselfWhileItRuns) {
+    const std::string note(100, 'n');  // kept by the running closure, on the heap
+    control_->setOnValueChanged([this, note](ControlSwitch* sender, bool on) {
+        sender->setOnValueChanged([this](ControlSwitch*, bool) { reports_.push_back(false); });
+        EXPECT_EQ(note, std::string(100, 'n')) << "the running callback is still alive";
+        reports_.push_back(on);
+    });
+    tap({960, 540});
+    settle();
+    tap({960, 540});
+    EXPECT_EQ(reports_, (std::vector<bool>{true, false}));
 }
 
 TEST_F(ControlSwitchTest, TakesTouchesAgainAfterACleanRemovalAndReturn) {

@@ -141,6 +141,25 @@ TEST_F(MenuTest, TheSelectedImageShowsWhilePressed) {
     EXPECT_EQ(calls_, 1);
 }
 
+TEST_F(MenuTest, AnImageOtherCodeRemovedIsForgotten) {
+    Sprite* selected = picture(100, 50);
+    addItem(selected);
+    item_->getNormalImage()->removeFromParent();
+    stepFrames(1);  // the frame's pool lets the removed image go
+    EXPECT_EQ(item_->getNormalImage(), nullptr);
+
+    touchBegan(onItem);
+    EXPECT_TRUE(selected->isVisible());
+    touchEnded(onItem);
+    EXPECT_EQ(calls_, 1);
+    EXPECT_FALSE(selected->isVisible());
+
+    item_->setNormalImage(picture(100, 50));
+    ASSERT_NE(item_->getNormalImage(), nullptr);
+    EXPECT_TRUE(item_->getNormalImage()->isVisible());
+    EXPECT_EQ(item_->getChildrenCount(), 2u);
+}
+
 TEST_F(MenuTest, ASingleImageServesEveryState) {
     addItem();
     Node* normal = item_->getNormalImage();

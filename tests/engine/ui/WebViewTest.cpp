@@ -115,6 +115,25 @@ TEST_F(WebViewTest, CallbacksMayNavigateAgain) {
                                  "finished https://b.example/"}));
 }
 
+TEST_F(WebViewTest, CallbacksMayReplaceThemselvesWhileTheyRun) {
+    const std::string note(100, 'n');  // kept by the running closures, on the heap
+    view_->setOnShouldStartLoading([this, note](WebView* sender, const std::string& address) {
+        sender->setOnShouldStartLoading(nullptr);
+        journal_.push_back("ask " + address + " " + std::to_string(note.size()));
+        return true;
+    });
+    view_->setOnDidFinishLoading([this, note](WebView* sender, const std::string& address) {
+        sender->setOnDidFinishLoading(nullptr);
+        journal_.push_back("finished " + address + " " + std::to_string(note.size()));
+    });
+    view_->loadURL("https://a.example/");
+    stepFrames(1);
+    view_->loadURL("https://b.example/");
+    stepFrames(1);
+    EXPECT_EQ(journal_, (Journal{"ask https://a.example/ 100", "finished https://a.example/ 100"}));
+    EXPECT_EQ(view_->getURL(), "https://b.example/");
+}
+
 TEST_F(WebViewTest, WithoutAskingEveryLoadIsAllowed) {
     WebView* plain = WebView::create();
     scene_->addChild(plain);

@@ -12,18 +12,14 @@
 #include "game/monster/MonsterEye.h"
 #include "game/monster/MonsterHorn.h"
 #include "game/monster/MonsterMouth.h"
-#include "game/monster/WornDress.h"
+#include "game/objects/Dress.h"
 
 using namespace engine;
 using monstertest::MonsterTest;
+using monstertest::shows;
 using monstertest::ordinary;
 
 namespace {
-
-bool shows(const Sprite* sprite, const std::string& frame) {
-    SpriteFrame* picture = SpriteFrameCache::shared().findSpriteFrame(frame);
-    return picture && sprite->isFrameDisplayed(picture);
-}
 
 void expectAt(const Node* node, Vec2 where, const char* what) {
     EXPECT_NEAR(node->getPositionX(), where.x, 0.01f) << what;
@@ -144,15 +140,15 @@ TEST_F(AssemblyTest, BoundingBoxIsTheBodysBoxInTheHolder) {
     EXPECT_EQ(m->getBoundingBox(), (Rect{-0.5f * size.width, 0, size.width, size.height}));
 }
 
-TEST_F(AssemblyTest, RebuildingKeepsOrDropsTheWornDresses) {
+TEST_F(AssemblyTest, RebuildingKeepsOrDropsTheDresses) {
     Monster* m = addMonster(ordinary(1, 3, false));
-    WornDress* hat = WornDress::create(DressType::Hat, 2);
+    Dress* hat = Dress::create(DressType::Hat, 2);
     m->addDress(hat);
     const WeakRef<Node> kept(hat);
 
     m->init(ordinary(5, 4, true), false);
     ASSERT_TRUE(kept.get());
-    EXPECT_EQ(m->dresses, (std::vector<WornDress*>{hat}));
+    EXPECT_EQ(m->dresses, (std::vector<Dress*>{hat}));
     EXPECT_EQ(hat->getParent(), m);
     EXPECT_EQ(hat->getLocalZOrder(), 10) << "drawn in front of the new parts";
     EXPECT_EQ(m->getSortedChildren().back(), hat);

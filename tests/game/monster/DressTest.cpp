@@ -7,7 +7,6 @@
 #include "engine/scene/Scene.h"
 #include "game/day/ContextManager.h"
 #include "game/monster/MonsterBody.h"
-#include "game/monster/WornDress.h"
 #include "game/objects/Dress.h"
 
 using namespace engine;
@@ -21,14 +20,16 @@ public:
         m = addMonster(ordinary(1, 3, false));
         stepFrames(1);
     }
-    WornDress* wear(DressType type, int index) {
-        WornDress* dress = WornDress::create(type, index);
+    // A dress put on as from the rack, where a hat hangs by its bottom centre.
+    Dress* wear(DressType type, int index) {
+        Dress* dress = Dress::create(type, index);
+        if (type == DressType::Hat) dress->setAnchorPoint(Vec2{0.5f, 0.0f});
         m->addDress(dress);
         return dress;
     }
     std::vector<DressInfo> worn() const {
         std::vector<DressInfo> infos;
-        for (WornDress* d : m->dresses) infos.push_back(d->info());
+        for (Dress* d : m->dresses) infos.push_back(d->info());
         return infos;
     }
     Monster* m = nullptr;
@@ -38,7 +39,7 @@ TEST_F(DressTest, ASecondDressOfATypeReplacesTheFirstInPlace) {
     WeakRef<Node> firstHat = wear(DressType::Hat, 1);
     wear(DressType::Glass, 2);
     clearSounds();
-    WornDress* secondHat = wear(DressType::Hat, 3);
+    Dress* secondHat = wear(DressType::Hat, 3);
     EXPECT_EQ(worn(), (std::vector<DressInfo>{{DressType::Hat, 3}, {DressType::Glass, 2}}));
     EXPECT_EQ(m->dresses[0], secondHat);
     EXPECT_FALSE(played("woosh.mp3")) << "thrown away without the sound";
@@ -50,13 +51,13 @@ TEST_F(DressTest, ASecondDressOfATypeReplacesTheFirstInPlace) {
 }
 
 TEST_F(DressTest, DressesSitAtTheirAnchorsAndMoveWithTheMonster) {
-    WornDress* hat = wear(DressType::Hat, 1);
-    WornDress* scarf = wear(DressType::Scarf, 1);
-    WornDress* glasses = wear(DressType::Glass, 1);
+    Dress* hat = wear(DressType::Hat, 1);
+    Dress* scarf = wear(DressType::Scarf, 1);
+    Dress* glasses = wear(DressType::Glass, 1);
     EXPECT_EQ(hat->getAnchorPoint(), (Vec2{0.5f, 0})) << "a hat keeps its bottom centre";
     EXPECT_EQ(scarf->getAnchorPoint(), (Vec2{0.5f, 0.5f}));
     EXPECT_EQ(glasses->getAnchorPoint(), (Vec2{0.5f, 0.5f}));
-    for (WornDress* d : m->dresses) EXPECT_EQ(d->getParent(), m);
+    for (Dress* d : m->dresses) EXPECT_EQ(d->getParent(), m);
 
     m->reset();
     EXPECT_EQ(hat->getPosition(), m->hatAnchor);
@@ -100,7 +101,7 @@ TEST_F(DressTest, UndressingAtOnceOrWithTheShrinkAndItsSound) {
 }
 
 TEST_F(DressTest, HiddenInTheEveningShownInTheAfternoon) {
-    WornDress* hat = wear(DressType::Hat, 1);
+    Dress* hat = wear(DressType::Hat, 1);
     m->hideDress();
     EXPECT_FALSE(hat->isVisible());
     m->showDress();
@@ -125,7 +126,7 @@ TEST_F(DressTest, TheWornSetIsRememberedPerKindOfDay) {
     m->reloadOldDresses();
     m->reloadOldDresses();
     EXPECT_EQ(worn(), (std::vector<DressInfo>{{DressType::Hat, 2}, {DressType::Scarf, 5}})) << "one per type";
-    for (WornDress* d : m->dresses) {
+    for (Dress* d : m->dresses) {
         EXPECT_TRUE(d->isWorn);
         EXPECT_NE(dynamic_cast<Dress*>(d), nullptr) << "a dress the player can take off again";
     }
@@ -138,7 +139,7 @@ TEST_F(DressTest, TheWornSetIsRememberedPerKindOfDay) {
 }
 
 TEST_F(DressTest, AnUnknownDressTypeIsPlacedAtTheOrigin) {
-    WornDress* odd = WornDress::create(DressType::Hat, 1);
+    Dress* odd = Dress::create(DressType::Hat, 1);
     odd->type = static_cast<DressType>(7);
     m->addDress(odd);
     EXPECT_TRUE(log_.contains("monster wrong dress type"));

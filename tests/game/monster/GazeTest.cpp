@@ -19,12 +19,6 @@ public:
         m = addMonster(ordinary(1, 4, false));
         stepFrames(1);
     }
-    Sprite* prop(Vec2 where) {
-        Sprite* p = Sprite::create();
-        p->setPosition(where);
-        scene_->addChild(p);
-        return p;
-    }
     Monster* m = nullptr;
 };
 

@@ -36,6 +36,11 @@ std::string assetDirectory() {
     return dir ? dir : "";
 }
 
+bool shows(const Sprite* sprite, const std::string& frame) {
+    SpriteFrame* picture = SpriteFrameCache::shared().findSpriteFrame(frame);
+    return picture && sprite->isFrameDisplayed(picture);
+}
+
 void MonsterTest::SetUp() {
     CustomGlobals::canvasSize = Size{1920, 1080};
     CustomGlobals::visibleSize = Size{1920, 1080};
@@ -69,6 +74,14 @@ Monster* MonsterTest::addMonster(const MonsterDefinition& definition) {
     monster->setPosition(0.5f * 1920, 0.6f * 1080);
     scene_->addChild(monster);
     return monster;
+}
+
+Sprite* MonsterTest::prop(Vec2 where, const std::string& name) {
+    Sprite* p = Sprite::create();
+    p->setName(name);
+    p->setPosition(where);
+    scene_->addChild(p);
+    return p;
 }
 
 void MonsterTest::scriptRandom(std::vector<uint32_t> values) {

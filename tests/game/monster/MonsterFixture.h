@@ -13,6 +13,7 @@
 #include "engine/audio/AudioEngine.h"
 #include "engine/audio/AudioEvent.h"
 #include "engine/base/Geometry.h"
+#include "engine/render/Sprite.h"
 #include "game/monster/Monster.h"
 #include "game/monster/MonsterDefinition.h"
 #include "support/CapturedLog.h"
@@ -26,6 +27,9 @@ MonsterDefinition ordinary(int body, int eyeType, bool fourEyes, int mouth = 1);
 // The asset pack's directory (GOBBLETON_ASSETS).
 std::string assetDirectory();
 
+// Whether the sprite shows the atlas frame of that name (false for a frame the atlases lack).
+bool shows(const engine::Sprite* sprite, const std::string& frame);
+
 class MonsterTest : public testsupport::EngineTest {
 public:
     void SetUp() override;
@@ -33,6 +37,8 @@ public:
 
     // A monster in the running scene at the stage's place (0.5 W, 0.6 H).
     Monster* addMonster(const MonsterDefinition& definition);
+    // A plain prop the monster can follow, in the running scene.
+    engine::Sprite* prop(engine::Vec2 where, const std::string& name = "");
     // Draws come from this list, in order (then the last value again and again).
     void scriptRandom(std::vector<uint32_t> values);
 

@@ -13,12 +13,9 @@
 
 using namespace engine;
 using monstertest::MonsterTest;
+using monstertest::shows;
 
 namespace {
-
-bool shows(const Sprite* sprite, const std::string& frame) {
-    return sprite->isFrameDisplayed(SpriteFrameCache::shared().getSpriteFrameByName(frame));
-}
 
 std::array<float, 4> uniformOf(const MonsterMouth* mouth) {
     std::array<float, 4> value{};

@@ -15,6 +15,7 @@
 
 using namespace engine;
 using monstertest::MonsterTest;
+using monstertest::shows;
 using monstertest::ordinary;
 
 namespace {
@@ -35,10 +36,6 @@ const char* name(MonsterState s) {
     return "?";
 }
 
-bool shows(const Sprite* sprite, const std::string& frame) {
-    return sprite->isFrameDisplayed(SpriteFrameCache::shared().getSpriteFrameByName(frame));
-}
-
 }  // namespace
 
 class ReactionTest : public MonsterTest {
@@ -47,14 +44,6 @@ public:
         MonsterTest::SetUp();
         m = addMonster(ordinary(2, 4, true));
         stepFrames(1);
-    }
-    // A prop the monster can follow, in the scene.
-    Sprite* prop(const std::string& propName, Vec2 where) {
-        Sprite* p = Sprite::create();
-        p->setName(propName);
-        p->setPosition(where);
-        scene_->addChild(p);
-        return p;
     }
     Vec2 onBody() const { return m->convertToWorldSpace(m->bodyHolder()->getPosition() + Vec2{0, 100}); }
     // Every eye of the monster.
@@ -172,7 +161,7 @@ TEST_F(ReactionTest, TheBurpBlushesAndEndsIdle) {
 }
 
 TEST_F(ReactionTest, AHeldFoodReopensTheMouth) {
-    Sprite* food = prop("food", {960, 800});
+    Sprite* food = prop({960, 800}, "food");
     m->followTarget = food;
     m->openMouth(false);
     m->eat();
@@ -264,7 +253,7 @@ TEST_F(ReactionTest, DisgustLeansAwayFromTheProp) {
     for (const Row& row : {Row{"prop on the right", 1500, -4}, Row{"prop on the left", 300, 4}, Row{"no prop", -1, 4}}) {
         SCOPED_TRACE(row.where);
         m->reset();
-        if (row.x >= 0) m->followTarget = prop("duck", {row.x, 600});
+        if (row.x >= 0) m->followTarget = prop({row.x, 600}, "duck");
         m->disgust(false);
         EXPECT_EQ(m->body->disgustLean, row.extraLean);
         m->disgust(true);

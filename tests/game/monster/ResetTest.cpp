@@ -23,12 +23,6 @@ public:
         home = m->getPosition();
         stepFrames(1);
     }
-    Sprite* prop(Vec2 where) {
-        Sprite* p = Sprite::create();
-        p->setPosition(where);
-        scene_->addChild(p);
-        return p;
-    }
     Monster* m = nullptr;
     Vec2 home;
 };

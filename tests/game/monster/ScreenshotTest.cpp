@@ -94,13 +94,11 @@ TEST_F(ScreenshotTest, SevenMonstersSideBySide) {
     shoot("monsters_seven.png");
 
     for (Monster* m : monsters) {
-        // The eye's centre shows the white of the eye (or the iris on it); the corners of the eye's
-        // square, outside its round shape, show the body: the eye is clipped round.
+        // The corners of the eye's square, outside its round shape, show the body: the eye is
+        // clipped round.
         MonsterEye* eye = m->leftEye;
         const Size bulb = eye->bulbSize;
-        const Vec2 centre = world(eye, {0, 0.3f * bulb.height});
         const Vec2 corner = world(eye, {0.47f * bulb.width, -0.47f * bulb.height});
-        EXPECT_GT(brightness(at(centre)), 200) << "white of the eye, body " << m->definition.body;
         const Color4B inCorner = at(corner), besideEye = at(world(eye, {0.47f * bulb.width, -0.62f * bulb.height}));
         EXPECT_LT(brightness(inCorner), 200) << "no white in the corner of the eye's square (toward the nose), body " << m->definition.body;
         EXPECT_NEAR(inCorner.r, besideEye.r, 40) << "the corner shows the body around the eye, body " << m->definition.body;
@@ -110,6 +108,15 @@ TEST_F(ScreenshotTest, SevenMonstersSideBySide) {
         const Color4B body = at(world(m->bodyHolder(), {0, 0.55f * m->body->getContentSize().height}));
         EXPECT_NE(body, (Color4B{150, 215, 240, 255})) << "the body covers the face area";
     }
+
+    // With the iris and the pupil put aside, the eye's centre shows the white of the eye.
+    for (Monster* m : monsters) {
+        m->leftEye->iris->setVisible(false);
+        m->leftEye->pupil->setVisible(false);
+    }
+    shoot("monsters_seven_no_irises.png");
+    for (Monster* m : monsters)
+        EXPECT_GT(brightness(at(world(m->leftEye))), 200) << "white of the eye, body " << m->definition.body;
 }
 
 TEST_F(ScreenshotTest, AMonsterMidReactionWithEyesClosedAndMouthOpen) {
@@ -139,18 +146,23 @@ TEST_F(ScreenshotTest, TheEyeIsClippedToItsShape) {
     stepFrames(1);
     MonsterEye* eye = m->leftEye;
     const float w = eye->bulbSize.width, irisWidth = eye->iris->getContentSize().width;
-    // The iris pushed half out of the eye toward the nose: its outer half lies beyond the bulb.
-    eye->iris->setPosition(0.5f * w, 0);
-    const Vec2 inside = world(eye, {0.5f * w - 0.25f * irisWidth, 0});
-    const Vec2 outside = world(eye, {0.5f * w + 0.3f * irisWidth, 0});
-    shoot("monster_eye_clipping.png");
-    const Color4B irisInside = at(inside), withIris = at(outside);
-
+    // Where the white of the eye ends toward the nose, on a picture without iris and pupil.
     eye->iris->setVisible(false);
     eye->pupil->setVisible(false);
     shoot("monster_eye_clipping_no_iris.png");
-    EXPECT_NE(at(inside), irisInside) << "the iris shows inside the eye";
-    EXPECT_EQ(at(outside), withIris) << "the part of the iris beyond the eye's shape is cut away";
+    float edge = 0;
+    while (edge < 0.5f * w && brightness(at(world(eye, {edge, 0}))) > 200) edge += 1;
+    ASSERT_GT(edge, 0.25f * w) << "the white of the eye around its centre";
+    const Vec2 inside = world(eye, {edge - 0.25f * irisWidth, 0});
+    const Vec2 outside = world(eye, {edge + 0.3f * irisWidth, 0});
+    const Color4B insideWithoutIris = at(inside), outsideWithoutIris = at(outside);
+
+    // The iris pushed half out of the eye: its outer half lies beyond the eye's shape.
+    eye->iris->setVisible(true);
+    eye->iris->setPosition(edge, 0);
+    shoot("monster_eye_clipping.png");
+    EXPECT_NE(at(inside), insideWithoutIris) << "the iris shows inside the eye";
+    EXPECT_EQ(at(outside), outsideWithoutIris) << "the part of the iris beyond the eye's shape is cut away";
 }
 
 TEST_F(ScreenshotTest, FourEyesLoveAndBlushingCheeks) {

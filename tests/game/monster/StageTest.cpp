@@ -17,6 +17,7 @@
 
 using namespace engine;
 using monstertest::MonsterTest;
+using monstertest::shows;
 using monstertest::ordinary;
 
 namespace {
@@ -32,10 +33,6 @@ public:
     }
     void load() override {}
 };
-
-bool shows(const Sprite* sprite, const std::string& frame) {
-    return sprite->isFrameDisplayed(SpriteFrameCache::shared().getSpriteFrameByName(frame));
-}
 
 }  // namespace
 

@@ -4,6 +4,7 @@
 
 #include "ObjectsFixture.h"
 
+#include "engine/physics/PhysicsJoint.h"
 #include "engine/scene/Node.h"
 #include "game/monster/MonsterEye.h"
 #include "game/objects/DraggingLock.h"
@@ -138,6 +139,14 @@ TEST_F(DragTest, TheJointPullsThePropToTheFingerAndTheEyesFollowIt) {
     ASSERT_TRUE(food->dragJoint);
     EXPECT_TRUE(food->dragJoint->isInWorld());
     EXPECT_FLOAT_EQ(food->dragJoint->getMaxForce(), food->getPhysicsBody()->getMass() * 100000.0f);
+    // A groove from (0.5, 0.5) to (0.5, 1) of the finger's body holds the prop's point (0.5, 0.5).
+    const auto* groove = dynamic_cast<const engine::PhysicsJointGroove*>(food->dragJoint.get());
+    ASSERT_NE(groove, nullptr) << "a groove joint";
+    EXPECT_EQ(groove->getBodyA(), anchor->getPhysicsBody());
+    EXPECT_EQ(groove->getBodyB(), food->getPhysicsBody());
+    EXPECT_EQ(groove->getGrooveA(), (Vec2{0.5f, 0.5f}));
+    EXPECT_EQ(groove->getGrooveB(), (Vec2{0.5f, 1.0f}));
+    EXPECT_EQ(groove->getAnchorB(), (Vec2{0.5f, 0.5f}));
 
     slide(start, finger);
     stepFrames(30);

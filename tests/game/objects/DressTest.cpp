@@ -201,6 +201,20 @@ TEST_F(DressTest, OnlyTheGrabbingFingerMovesAndDropsTheDress) {
     EXPECT_FALSE(DraggableObject::draggingLock);
 }
 
+TEST_F(DressTest, AHeldDressRemovedWithItsActivitysChildrenGivesTheLockBack) {
+    Dress* hat = hang(DressType::Hat, 1, {0.14f * W, 0.38f * H});
+    touchBegan(centreOf(hat));
+    touchMoved(centreOf(hat) + Vec2{200, 0});
+    ASSERT_TRUE(DraggableObject::draggingLock.isHeldBy(hat));
+    const engine::RefPtr<Dress> kept(hat);
+    hat->removeFromParent();
+    EXPECT_FALSE(DraggableObject::draggingLock) << "another prop can be taken";
+    EXPECT_FALSE(hat->isChasing);
+    EXPECT_EQ(hat->dragTouchId, -1);
+    touchEnded({300, 300});
+    EXPECT_TRUE(hat->isTouchable) << "the lost finger's end is not a drop";
+}
+
 TEST(DressNames, FramesFollowTheTypeTheDesignAndTheDay) {
     EXPECT_EQ(Dress::frameName(DressType::Hat, 3, 0), "dress_hat3.png");
     EXPECT_EQ(Dress::frameName(DressType::Scarf, 6, 1), "dress_scarf6_farm.png");

@@ -10,10 +10,28 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
 namespace {
+
+struct SurfaceDestroyer {
+    void operator()(cairo_surface_t* surface) const { cairo_surface_destroy(surface); }
+};
+struct ContextDestroyer {
+    void operator()(cairo_t* cr) const { cairo_destroy(cr); }
+};
+using SurfacePtr = std::unique_ptr<cairo_surface_t, SurfaceDestroyer>;
+using ContextPtr = std::unique_ptr<cairo_t, ContextDestroyer>;
+
+// A PNG file as a cairo surface; null (with a message) when it cannot be read.
+SurfacePtr readPng(const std::string& path) {
+    SurfacePtr image(cairo_image_surface_create_from_png(path.c_str()));
+    if (cairo_surface_status(image.get()) == CAIRO_STATUS_SUCCESS) return image;
+    std::fprintf(stderr, "contact_sheet: cannot read %s\n", path.c_str());
+    return nullptr;
+}
 
 struct Frame {
     std::string name;
@@ -75,8 +93,9 @@ int render(std::vector<Frame>& frames, const std::string& out, int cell, const s
     const int rows = static_cast<int>((frames.size() + columns - 1) / columns);
     const int label = 34, pad = 10, head = 40;
     const int width = columns * (cell + pad) + pad, height = head + rows * (cell + label + pad) + pad;
-    cairo_surface_t* sheet = cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height);
-    cairo_t* cr = cairo_create(sheet);
+    SurfacePtr sheetSurface(cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height));
+    ContextPtr context(cairo_create(sheetSurface.get()));
+    cairo_t* cr = context.get();
     cairo_set_source_rgb(cr, 1, 1, 1);
     cairo_paint(cr);
     cairo_select_font_face(cr, "sans-serif", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
@@ -115,9 +134,8 @@ int render(std::vector<Frame>& frames, const std::string& out, int cell, const s
         cairo_move_to(cr, cx, cy + cell + 30);
         cairo_show_text(cr, size);
     }
-    cairo_destroy(cr);
-    cairo_status_t status = cairo_surface_write_to_png(sheet, out.c_str());
-    cairo_surface_destroy(sheet);
+    context.reset();
+    cairo_status_t status = cairo_surface_write_to_png(sheetSurface.get(), out.c_str());
     if (status != CAIRO_STATUS_SUCCESS) {
         std::fprintf(stderr, "contact_sheet: cannot write %s\n", out.c_str());
         return 1;
@@ -132,20 +150,17 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: contact_sheet ATLAS.plist OUT.png [--cell N] | contact_sheet --images OUT.png FILES...\n");
         return 2;
     }
-    std::vector<cairo_surface_t*> images;
+    std::vector<SurfacePtr> images;
     std::vector<Frame> frames;
     int cell = 240;
     std::string out, title;
     if (std::string(argv[1]) == "--images") {
         out = argv[2];
         for (int i = 3; i < argc; ++i) {
-            cairo_surface_t* img = cairo_image_surface_create_from_png(argv[i]);
-            if (cairo_surface_status(img) != CAIRO_STATUS_SUCCESS) {
-                std::fprintf(stderr, "contact_sheet: cannot read %s\n", argv[i]);
-                cairo_surface_destroy(img);
-                continue;
-            }
-            images.push_back(img);
+            SurfacePtr image = readPng(argv[i]);
+            if (!image) continue;
+            cairo_surface_t* img = image.get();
+            images.push_back(std::move(image));
             Frame f;
             f.name = std::filesystem::path(argv[i]).filename().string();
             f.w = cairo_image_surface_get_width(img);
@@ -162,18 +177,13 @@ int main(int argc, char** argv) {
         std::string texture;
         frames = readAtlas(plist, texture);
         std::string texturePath = (std::filesystem::path(plist).parent_path() / texture).string();
-        cairo_surface_t* img = cairo_image_surface_create_from_png(texturePath.c_str());
-        if (cairo_surface_status(img) != CAIRO_STATUS_SUCCESS) {
-            std::fprintf(stderr, "contact_sheet: cannot read %s\n", texturePath.c_str());
-            cairo_surface_destroy(img);
-            return 1;
-        }
-        images.push_back(img);
+        SurfacePtr image = readPng(texturePath);
+        if (!image) return 1;
+        cairo_surface_t* img = image.get();
+        images.push_back(std::move(image));
         for (auto& f : frames) f.image = img;
         title = std::filesystem::path(plist).filename().string() + "  (" + std::to_string(frames.size()) + " frames, page " +
                 std::to_string(cairo_image_surface_get_width(img)) + "x" + std::to_string(cairo_image_surface_get_height(img)) + ")";
     }
-    int rc = render(frames, out, cell, title);
-    for (auto* img : images) cairo_surface_destroy(img);
-    return rc;
+    return render(frames, out, cell, title);
 }

@@ -12,6 +12,7 @@
 // lets go of a target through the autorelease pool, never in the middle of a call.
 
 #include <cstddef>
+#include <memory>
 
 namespace engine {
 
@@ -54,7 +55,7 @@ public:
 
 private:
     struct Impl;
-    Impl* impl_;
+    std::unique_ptr<Impl> impl_;
 };
 
 }  // namespace engine

@@ -48,7 +48,8 @@ struct Size {
     constexpr Size(float w, float h) : width(w), height(h) {}
     constexpr Size operator*(float s) const { return {width * s, height * s}; }
     constexpr bool operator==(const Size&) const = default;
-    constexpr bool isEmpty() const { return width <= 0 || height <= 0; }
+    // No positive area (a NaN side counts as none).
+    constexpr bool isEmpty() const { return !(width > 0) || !(height > 0); }
 };
 
 struct Rect {

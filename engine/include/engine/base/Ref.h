@@ -49,6 +49,25 @@ private:
     WeakControl* weak_ = nullptr;
 };
 
+// For `create` functions: hands a new object's first reference to the autorelease pool and
+// returns it with its own type.
+template <class T>
+T* autoreleased(T* object) {
+    object->autorelease();
+    return object;
+}
+
+// For `create` functions with an init step: the new object is handed to the autorelease pool and
+// returned when its init succeeded, and freed (null returned) when it failed.
+//     auto* node = new MyNode();
+//     return autoreleasedIfInit(node, node->init());
+template <class T>
+T* autoreleasedIfInit(T* object, bool initialised) {
+    if (initialised) return autoreleased(object);
+    object->release();
+    return nullptr;
+}
+
 // Objects released at the end of the frame. The director drains the pool after every frame.
 class AutoreleasePool {
 public:
@@ -61,6 +80,8 @@ public:
 
 private:
     std::vector<Ref*> objects_;
+    std::vector<Ref*> releasing_;  // the batch being released
+    bool draining_ = false;
 };
 
 // Owning pointer: retains on assignment, releases on reset or destruction.

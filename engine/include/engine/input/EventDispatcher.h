@@ -53,7 +53,9 @@ public:
     void setEnabled(bool enabled) { enabled_ = enabled; }
     bool isEnabled() const { return enabled_; }
 
-    // One touch event at a canvas point (the host loop, the runner and tests call this).
+    // One touch event at a canvas point (the host loop, the runner and tests call this). A point
+    // that is not finite is logged: it begins and moves nothing, and an end there ends the touch
+    // where it last was.
     void dispatchTouch(TouchPhase phase, int id, const Vec2& location);
     // Cancels every touch in progress (delivered as cancelled to their claimers).
     void cancelAllTouches();

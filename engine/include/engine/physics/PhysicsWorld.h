@@ -122,6 +122,8 @@ private:
     void join(PhysicsBody* body);
     void insertBody(PhysicsBody* body);
     void detachBody(PhysicsBody* body);
+    // Takes every body out of the space and lets it go (their joints are gone already).
+    void releaseAllBodies();
     void addToSpace(PhysicsBody* body);
     void removeFromSpace(PhysicsBody* body);
     void addShapeToSpace(PhysicsShape* shape);

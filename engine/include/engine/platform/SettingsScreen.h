@@ -3,8 +3,9 @@
 // (Java_brovia_SettingsActivity_toogleMusic, _isMusicOn, _resetGame, _closeSettingsCallback, exported
 // by the engine's JNI glue). They land here:
 //
-// - toggle music, reset game, close settings: the registered handler is posted to the main-thread
-//   queue and runs there at the start of a frame, in the order the host called;
+// - toggle music, reset game, close settings: the call is posted to the main-thread queue and runs
+//   there at the start of a frame, in the order the host called, with the handler registered then
+//   (a call still queued when the handlers are cleared is dropped with a log line);
 // - is music on: answered at once on the host's thread from the store (which is thread-safe).
 //
 // With nothing registered (or a handler left empty) a call logs and does nothing, and "is music on"

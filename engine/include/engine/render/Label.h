@@ -116,6 +116,8 @@ private:
         float width = 0;
     };
 
+    static Label* make(const std::string& text, const std::string& font, bool systemFont, float fontSize,
+                       const Size& dimensions, TextHAlignment hAlignment, TextVAlignment vAlignment);
     void useFont(const std::string& name, bool systemFont, float fontSize);
     void layout();
     void breakLines(float wrapWidth);

@@ -32,7 +32,8 @@ public:
     void clear(float r, float g, float b, float a);
     bool isDrawing() const { return drawing_; }
 
-    Sprite* getSprite() const { return sprite_; }
+    // The sprite showing the texture (kept even when taken off the node's children).
+    Sprite* getSprite() const { return sprite_.get(); }
     Texture2D* getTexture() const { return texture_.get(); }
 
 protected:
@@ -41,7 +42,7 @@ protected:
     void start(const Color4F* clearColor);
 
     RefPtr<Texture2D> texture_;
-    Sprite* sprite_ = nullptr;  // a child
+    RefPtr<Sprite> sprite_;  // a child
     Renderer* drawingOn_ = nullptr;
     bool drawing_ = false;
     bool warnedNoRenderer_ = false;

@@ -74,9 +74,10 @@ public:
     // Sets a uniform on the sprite's program state (made with the default program if it has none).
     void setUniform4f(const std::string& name, float x, float y, float z, float w);
 
-    // A batch node draws its sprite children itself (see SpriteBatchNode).
-    void setBatchNode(SpriteBatchNode* batch) { batchNode_ = batch; }
-    SpriteBatchNode* getBatchNode() const { return batchNode_; }
+    // A batch node draws its sprite children itself (see SpriteBatchNode). Not owned: null once
+    // the batch node is gone.
+    void setBatchNode(SpriteBatchNode* batch);
+    SpriteBatchNode* getBatchNode() const;
 
     // The sprite's quad under a world transform (for batch nodes and tests).
     Quad makeWorldQuad(const AffineTransform& world) const;
@@ -97,7 +98,7 @@ protected:
     bool flippedX_ = false, flippedY_ = false;
     BlendFunc blend_ = BlendFunc::AlphaPremultiplied;
     RefPtr<ProgramState> programState_;
-    SpriteBatchNode* batchNode_ = nullptr;
+    WeakRef<SpriteBatchNode> batchNode_;
 
     // Local-space corners and texture coordinates, refreshed when the picture changes.
     mutable Quad localQuad_;

@@ -230,7 +230,7 @@ protected:
     Node();
     void markTransformDirty();
     void insertChild(Node* child, int localZOrder);
-    void detachChild(Node* child, size_t index, bool cleanup);
+    void detachChild(Node* child, bool cleanup);
     void markChildrenOrderDirty() { childrenOrderDirty_ = true; }
     void sortChildrenIfNeeded() const;
     void refreshDisplayedOpacity();

@@ -17,12 +17,15 @@
 // form. "#" lines are comments; the "end" line marks a complete file. A repeated key: the last wins.
 //
 // Reading: a missing, empty, truncated or garbled file reads as defaults with one log line; every
-// complete, well-formed line before the damage is kept (a truncated last line is dropped). Files
-// above maxFileBytes are read only up to that size. The next flush writes a whole good file.
+// complete, well-formed line before the "end" line is kept (a truncated last line is dropped). Files
+// above maxFileBytes are read only up to that size. The next flush writes a whole good file; the
+// damaged or unreadable one it replaces stays beside it as "settings.txt.damaged", so nothing the
+// player set is lost for good.
 //
 // Writing: flush() writes a temporary file beside the settings file, syncs it, renames it over the
 // old one and syncs the directory, so a crash at any moment leaves either the old or the new file.
-// Values only reach the disk on flush(); the game flushes after every write.
+// Values only reach the disk on flush(); the game flushes after every write. A flush never writes a
+// file larger than maxFileBytes.
 //
 // Threads: every call may come from any thread (a mutex guards the values; flushes are serialized).
 // A read with another type than the one stored answers the default.
@@ -59,6 +62,8 @@ class Store {
 public:
     static constexpr const char* defaultFileName = "settings.txt";
     static constexpr std::size_t maxFileBytes = 1024u * 1024u;
+    // Appended to the path for the copy of a damaged file the first flush replaces.
+    static constexpr const char* damagedSuffix = ".damaged";
 
     // Reads the file at path now (a missing file is the normal first run).
     explicit Store(std::string path);
@@ -77,7 +82,8 @@ public:
     void setDouble(std::string_view key, double value);
     void setString(std::string_view key, std::string_view value);
 
-    // Writes every value to the file atomically. False (with a log line) when the disk refused.
+    // Writes every value to the file atomically. False (with a log line) when the disk refused, or
+    // when the file would exceed maxFileBytes (the old file stays: a bigger one could not be read back).
     bool flush();
 
     // Called on the calling thread after every set and every flush, outside the lock.
@@ -90,14 +96,18 @@ private:
     using Entry = std::variant<bool, int, double, std::string>;
 
     void load();
+    template <typename T>
+    T read(std::string_view key, T defaultValue) const;
     void set(std::string_view key, Entry entry);
     std::string serialize() const;
+    void keepDamagedFile();
 
     std::string path_;
     StoreLoad loadStatus_ = StoreLoad::Missing;
     mutable std::mutex mutex_;
     std::map<std::string, Entry, std::less<>> entries_;
     std::mutex flushMutex_;
+    bool keepDamagedFile_ = false;  // guarded by flushMutex_ after load
     std::mutex observerMutex_;
     StoreObserver observer_;
 };

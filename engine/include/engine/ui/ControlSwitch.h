@@ -86,7 +86,6 @@ private:
     void onTouchMoved(Touch* touch);
     void onTouchEnded(Touch* touch);
     void onTouchCancelled(Touch* touch);
-    bool isShownWithAncestors() const;
     void placeThumb(float x);
     float endFor(bool on) const { return on ? maxX_ : minX_; }
     void slideTo(float target);

@@ -70,8 +70,6 @@ private:
     void onTouchMoved(Touch* touch);
     void onTouchEnded(Touch* touch);
     void onTouchCancelled(Touch* touch);
-    // Whether this menu and all its ancestors are visible.
-    bool isShown() const;
     // The topmost visible, enabled item under the touch, or null.
     MenuItem* itemForTouch(const Touch* touch) const;
     bool touchIsOn(const Touch* touch, const MenuItem* item) const;

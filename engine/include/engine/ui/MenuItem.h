@@ -67,9 +67,10 @@ public:
     void setNormalImage(Node* image);
     void setSelectedImage(Node* image);
     void setDisabledImage(Node* image);
-    Node* getNormalImage() const { return normalImage_; }
-    Node* getSelectedImage() const { return selectedImage_; }
-    Node* getDisabledImage() const { return disabledImage_; }
+    // Null once an image has been destroyed (removed by other code).
+    Node* getNormalImage() const { return normalImage_.get(); }
+    Node* getSelectedImage() const { return selectedImage_.get(); }
+    Node* getDisabledImage() const { return disabledImage_.get(); }
 
     void selected() override;
     void unselected() override;
@@ -77,12 +78,13 @@ public:
 
 protected:
     MenuItemSprite();
-    void replaceImage(Node*& slot, Node* image);
+    void replaceImage(WeakRef<Node>& slot, Node* image);
     void updateImagesVisibility();
 
-    Node* normalImage_ = nullptr;
-    Node* selectedImage_ = nullptr;
-    Node* disabledImage_ = nullptr;
+    // Children of the item, but other code may remove them: held weakly.
+    WeakRef<Node> normalImage_;
+    WeakRef<Node> selectedImage_;
+    WeakRef<Node> disabledImage_;
 };
 
 class MenuItemImage : public MenuItemSprite {

@@ -14,6 +14,7 @@
 #include "engine/base/Log.h"
 #include "engine/storage/FileUtils.h"
 #include "storage/NumberText.h"
+#include "storage/PrintableText.h"
 
 namespace engine {
 namespace {
@@ -22,15 +23,7 @@ namespace fs = std::filesystem;
 
 constexpr const char* kString = "Ljava/lang/String;";
 
-std::string printable(std::string_view text) {
-    std::string out;
-    for (char c : text.substr(0, 300)) {
-        unsigned char u = static_cast<unsigned char>(c);
-        out.push_back(u < 0x20 || u == 0x7F ? '?' : c);
-    }
-    if (text.size() > 300) out += "...";
-    return out;
-}
+std::string printable(std::string_view text) { return printableText(text, 300); }
 
 bool isLocaleChar(char c) {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '-';
@@ -151,29 +144,51 @@ bool DesktopHost::spawnDetached(const std::vector<std::string>& argv) {
     std::vector<char*> args;
     for (const auto& arg : argv) args.push_back(const_cast<char*>(arg.c_str()));
     args.push_back(nullptr);
-    pid_t child = ::fork();
-    if (child < 0) {
+    // The grandchild writes its errno here when exec fails; a successful exec closes the pipe empty.
+    int report[2];
+    if (::pipe2(report, O_CLOEXEC) != 0) {
         logTagged(LogLevel::Error, "host", "cannot start %s (%s)", argv[0].c_str(), std::strerror(errno));
         return false;
     }
+    pid_t child = ::fork();
+    if (child < 0) {
+        logTagged(LogLevel::Error, "host", "cannot start %s (%s)", argv[0].c_str(), std::strerror(errno));
+        ::close(report[0]);
+        ::close(report[1]);
+        return false;
+    }
     if (child == 0) {
+        ::close(report[0]);
         pid_t grandchild = ::fork();
         if (grandchild == 0) {
             int devnull = ::open("/dev/null", O_RDONLY);
             if (devnull >= 0) ::dup2(devnull, STDIN_FILENO);
             ::execvp(args[0], args.data());
+            int error = errno;
+            [[maybe_unused]] ssize_t ignored = ::write(report[1], &error, sizeof error);
             ::_exit(127);
         }
         ::_exit(grandchild < 0 ? 1 : 0);
     }
+    ::close(report[1]);
     int status = 0;
     pid_t waited;
     do {
         waited = ::waitpid(child, &status, 0);
     } while (waited < 0 && errno == EINTR);
     // ECHILD: the application ignores SIGCHLD, so the child was reaped already.
-    if (waited < 0) return errno == ECHILD;
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    bool forked = waited < 0 ? errno == ECHILD : WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    int execError = 0;
+    ssize_t got;
+    do {
+        got = ::read(report[0], &execError, sizeof execError);
+    } while (got < 0 && errno == EINTR);
+    ::close(report[0]);
+    if (got == static_cast<ssize_t>(sizeof execError)) {
+        logTagged(LogLevel::Warning, "host", "cannot run %s (%s)", argv[0].c_str(), std::strerror(execError));
+        return false;
+    }
+    return forked;
 }
 
 const DesktopHost::Strings& DesktopHost::stringsFor(const std::string& file) {

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <stdexcept>
 
 namespace art {
@@ -16,7 +17,8 @@ namespace {
 constexpr double kPi = 3.14159265358979323846;
 double rad(double deg) { return deg * kPi / 180.0; }
 
-// Font faces loaded from files, kept for the life of the process.
+// Font faces loaded from files, kept for the life of the process. The frames of an atlas are drawn on
+// several threads at once, so the cache (and FreeType's library, which loads the faces) is locked.
 class FontCache {
 public:
     ~FontCache() {
@@ -25,6 +27,7 @@ public:
         if (library_) FT_Done_FreeType(library_);
     }
     cairo_font_face_t* get(const std::string& path) {
+        std::lock_guard lock(mutex_);
         auto it = faces_.find(path);
         if (it != faces_.end()) return it->second;
         if (!library_ && FT_Init_FreeType(&library_) != 0) throw std::runtime_error("cannot start FreeType");
@@ -37,6 +40,7 @@ public:
     }
 
 private:
+    std::mutex mutex_;
     FT_Library library_ = nullptr;
     std::map<std::string, FT_Face> ftFaces_;
     std::map<std::string, cairo_font_face_t*> faces_;
@@ -241,27 +245,22 @@ void Painter::shapeWith(const Rgba& fillColor, const Rgba& outlineColor, double 
 }
 
 void Painter::fillLinear(double x0, double y0, const Rgba& c0, double x1, double y1, const Rgba& c1, bool keep) {
-    cairo_pattern_t* p = cairo_pattern_create_linear(x0, y0, x1, y1);
-    cairo_pattern_add_color_stop_rgba(p, 0, c0.r, c0.g, c0.b, c0.a);
-    cairo_pattern_add_color_stop_rgba(p, 1, c1.r, c1.g, c1.b, c1.a);
-    cairo_set_source(cr_, p);
-    if (keep)
-        cairo_fill_preserve(cr_);
-    else
-        cairo_fill(cr_);
-    cairo_pattern_destroy(p);
+    fillGradient(cairo_pattern_create_linear(x0, y0, x1, y1), c0, c1, keep);
 }
 
 void Painter::fillRadial(double cx, double cy, double r0, const Rgba& c0, double r1, const Rgba& c1, bool keep) {
-    cairo_pattern_t* p = cairo_pattern_create_radial(cx, cy, r0, cx, cy, r1);
-    cairo_pattern_add_color_stop_rgba(p, 0, c0.r, c0.g, c0.b, c0.a);
-    cairo_pattern_add_color_stop_rgba(p, 1, c1.r, c1.g, c1.b, c1.a);
-    cairo_set_source(cr_, p);
+    fillGradient(cairo_pattern_create_radial(cx, cy, r0, cx, cy, r1), c0, c1, keep);
+}
+
+void Painter::fillGradient(cairo_pattern_t* pattern, const Rgba& c0, const Rgba& c1, bool keep) {
+    cairo_pattern_add_color_stop_rgba(pattern, 0, c0.r, c0.g, c0.b, c0.a);
+    cairo_pattern_add_color_stop_rgba(pattern, 1, c1.r, c1.g, c1.b, c1.a);
+    cairo_set_source(cr_, pattern);
     if (keep)
         cairo_fill_preserve(cr_);
     else
         cairo_fill(cr_);
-    cairo_pattern_destroy(p);
+    cairo_pattern_destroy(pattern);
 }
 
 void Painter::save() { cairo_save(cr_); }

@@ -107,6 +107,9 @@ public:
     double textWidth(const std::string& fontFile, const std::string& s, double size);
 
 private:
+    // Fills the current path from c0 to c1 along the pattern and destroys the pattern.
+    void fillGradient(cairo_pattern_t* pattern, const Rgba& c0, const Rgba& c1, bool keep);
+
     cairo_t* cr_;
     double scale_, w_, h_;
 };

@@ -66,7 +66,8 @@ public:
     // True for an http:// or https:// address with a host part and no spaces or control characters.
     static bool isOpenableAddress(std::string_view address);
     // The default launcher: fork, fork again and execvp in the grandchild, so nothing is left to reap
-    // and the caller never waits for the program.
+    // and the caller never waits for the program. False (with a log line) also when the program
+    // could not be run (not found, not executable).
     static bool spawnDetached(const std::vector<std::string>& argv);
 
 private:
