@@ -6,6 +6,7 @@
 extern "C" const char* __asan_default_options() { return "detect_leaks=1:strict_string_checks=1"; }
 
 // Leaks inside system libraries we do not own (Mesa's drivers, fontconfig's caches, SDL's drivers).
+// gobbleton carries the same list (desktop/src/LeakSuppressions.cpp).
 extern "C" const char* __lsan_default_suppressions() {
     return "leak:libEGL_mesa\n"
            "leak:libGLX_mesa\n"

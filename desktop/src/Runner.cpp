@@ -1,8 +1,10 @@
 #include "Runner.h"
 
 #include <SDL.h>
+#include <signal.h>
 
 #include <algorithm>
+#include <csignal>
 #include <cstdarg>
 #include <cstdio>
 #include <filesystem>
@@ -23,6 +25,8 @@
 #include "engine/render/ScreenCapture.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
+#include "engine/storage/FileUtils.h"
+#include "engine/storage/Store.h"
 
 namespace runner {
 namespace {
@@ -58,6 +62,23 @@ std::string defaultAssetDirectory() {
     return {};
 }
 
+// True when both name one file: the same path once links and ".." are resolved, or the same inode
+// (a hard link).
+bool sameFile(const std::string& a, const std::string& b) {
+    if (a.empty() || b.empty()) return false;
+    std::error_code error;
+    if (fs::equivalent(a, b, error)) return true;
+    fs::path left = fs::weakly_canonical(a, error);
+    if (error) return false;
+    fs::path right = fs::weakly_canonical(b, error);
+    return !error && left == right;
+}
+
+// Ends a headless run at the next frame, as "quit" does (a window run gets SDL_QUIT instead).
+volatile std::sig_atomic_t interrupted = 0;
+
+extern "C" void onInterrupt(int) { interrupted = 1; }
+
 class Runner : public ScriptTarget {
 public:
     explicit Runner(Options options) : options_(std::move(options)) {}
@@ -73,6 +94,7 @@ public:
 
 private:
     int prepare();
+    std::string settingsPath() const;
     engine::ApplicationConfig makeConfig() const;
     int launch();
     bool shouldStop() const;
@@ -131,6 +153,16 @@ int Runner::prepare() {
             fail("--assets %s is not a directory", options_.assets.c_str());
             return ExitBadInput;
         }
+        // One clear line here rather than a "not found" for every file the game asks for.
+        fs::directory_iterator entries(options_.assets, error);
+        if (error) {
+            fail("--assets %s cannot be read (%s)", options_.assets.c_str(), error.message().c_str());
+            return ExitBadInput;
+        }
+        if (entries == fs::directory_iterator()) {
+            fail("--assets %s is empty: it holds no asset pack", options_.assets.c_str());
+            return ExitBadInput;
+        }
     } else {
         options_.assets = defaultAssetDirectory();
         if (options_.assets.empty()) engine::logTagged(engine::LogLevel::Warning, Tag, "no asset directory found");
@@ -154,6 +186,15 @@ int Runner::prepare() {
         }
     }
     if (!options_.trace.empty()) {
+        // The trace file is replaced: never let it be a file the run reads or the player keeps.
+        if (sameFile(options_.trace, options_.script)) {
+            fail("--trace %s is the script; choose another file", options_.trace.c_str());
+            return ExitBadInput;
+        }
+        if (sameFile(options_.trace, settingsPath())) {
+            fail("--trace %s is the settings file; choose another file", options_.trace.c_str());
+            return ExitBadInput;
+        }
         trace_ = Trace::open(options_.trace);
         if (!trace_) {
             fail("cannot write the trace file %s", options_.trace.c_str());
@@ -162,6 +203,13 @@ int Runner::prepare() {
         trace_->recordLog();  // the start-up lines too
     }
     return ExitOk;
+}
+
+// Where the application will keep its settings (as Application makes its store).
+std::string Runner::settingsPath() const {
+    engine::FileUtils files;
+    if (!options_.writable.empty()) files.setWritablePath(options_.writable);
+    return files.getWritablePath() + engine::Store::defaultFileName;
 }
 
 engine::ApplicationConfig Runner::makeConfig() const {
@@ -180,7 +228,11 @@ engine::ApplicationConfig Runner::makeConfig() const {
 int Runner::launch() {
     app_->setDelegate(createApplicationDelegate());
     if (!app_->launch()) {
-        fail("the application did not launch");
+        if (!options_.headless && !app_->getView()) {
+            fail("no window could be opened (is there a display? --headless runs without one)");
+        } else {
+            fail("the application did not launch");
+        }
         return ExitCannotRun;
     }
     // A delegate that made no view still gets one to draw in.
@@ -193,19 +245,27 @@ int Runner::launch() {
 }
 
 bool Runner::shouldStop() const {
-    if (quit_) return true;
+    if (quit_ || interrupted) return true;
     if (player_ && player_->isFinished()) return true;
     if (options_.frames && frames_ >= *options_.frames) return true;
     return app_->getDirector().isEndRequested();
 }
 
 void Runner::runHeadless() {
+    // Ctrl-C (or a test harness's SIGINT) ends the run cleanly: the trace still gets "run.end".
+    struct sigaction action {};
+    action.sa_handler = onInterrupt;
+    sigemptyset(&action.sa_mask);
+    struct sigaction previous {};
+    sigaction(SIGINT, &action, &previous);
     while (true) {
         if (player_) player_->advance(app_->getRunTime());
-        if (shouldStop()) return;
+        if (shouldStop()) break;
         app_->stepFrame();
         ++frames_;
     }
+    sigaction(SIGINT, &previous, nullptr);
+    if (interrupted) engine::logTagged(engine::LogLevel::Info, Tag, "interrupted: the run ends");
 }
 
 void Runner::runWindow() {
@@ -368,7 +428,8 @@ int runGobbleton(const std::vector<std::string>& arguments) {
         return ExitBadInput;
     }
     if (parsed.options.help) {
-        for (const std::string& line : usageLines()) engine::logTagged(engine::LogLevel::Info, Tag, "%s", line.c_str());
+        for (const std::string& line : usageLines()) std::printf("%s\n", line.c_str());
+        std::fflush(stdout);
         return ExitOk;
     }
     Runner runner(std::move(parsed.options));

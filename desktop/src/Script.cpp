@@ -142,6 +142,8 @@ std::string parseLine(const std::vector<std::string>& w, ScriptCommand& command)
 
 Script parseScript(std::string_view text) {
     Script script;
+    // Editors that save "UTF-8 with BOM" start the file with EF BB BF: not part of the first line.
+    if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
     int number = 0;
     size_t start = 0;
     while (start <= text.size()) {

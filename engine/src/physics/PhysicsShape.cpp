@@ -88,7 +88,9 @@ PhysicsShape* PhysicsShape::createPolygon(const std::vector<Vec2>& points, const
 PhysicsShape* PhysicsShape::makePolygon(PhysicsShapeType type, const std::vector<Vec2>& points,
                                         const PhysicsMaterial& material, const Vec2& offset) {
     std::vector<cpVect> verts = finitePoints(points, offset, "polygon");
-    std::vector<cpVect> hull(verts.size());
+    // Chipmunk's hull may read one point past the count it is given (it looks at the next input
+    // point after the last partition), so the buffer has one spare point.
+    std::vector<cpVect> hull(verts.size() + 1);
     int count = verts.empty() ? 0 : cpConvexHull(static_cast<int>(verts.size()), verts.data(), hull.data(), nullptr, 0);
     hull.resize(static_cast<size_t>(count));
     double area = count >= 3 ? std::fabs(cpAreaForPoly(count, hull.data(), 0)) : 0;

@@ -106,10 +106,14 @@ bool PhysicsShapeCache::readDefinition(const std::string& name, const Value& ent
         fixture.material = PhysicsMaterial{numberOf(data["density"], defaults.density),
                                            numberOf(data["restitution"], defaults.restitution),
                                            numberOf(data["friction"], defaults.friction)};
-        fixture.category = maskOf(data["filter_categoryBits"], PhysicsBitmaskAll);
-        fixture.collision = maskOf(data["filter_maskBits"], PhysicsBitmaskAll);
-        fixture.contactTest = maskOf(data["filter_contactTestBits"], 0);
-        fixture.group = data["filter_groupIndex"].asInt(0);
+        // The editor writes the filter in one of two styles: "filter_categoryBits"... or "category_mask"...
+        auto filterValue = [&data](const char* filterKey, const char* maskKey) -> const Value& {
+            return data.has(filterKey) ? data[filterKey] : data[maskKey];
+        };
+        fixture.category = maskOf(filterValue("filter_categoryBits", "category_mask"), PhysicsBitmaskAll);
+        fixture.collision = maskOf(filterValue("filter_maskBits", "collision_mask"), PhysicsBitmaskAll);
+        fixture.contactTest = maskOf(filterValue("filter_contactTestBits", "contact_test_mask"), 0);
+        fixture.group = filterValue("filter_groupIndex", "group").asInt(0);
         fixture.sensor = data["isSensor"].asBool(false);
         std::string type = data["fixture_type"].asString();
         if (type == "CIRCLE") {

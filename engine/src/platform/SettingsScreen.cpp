@@ -71,7 +71,7 @@ bool settingsScreenIsMusicOn() {
     std::lock_guard lock(r.mutex);
     if (!r.queue || !r.handlers.store) {
         logTagged(LogLevel::Warning, "settings", "host settings screen: is music on asked, no store registered");
-        return false;
+        return r.handlers.musicDefault;
     }
     return r.handlers.store->getBool(r.handlers.musicKey, r.handlers.musicDefault);
 }

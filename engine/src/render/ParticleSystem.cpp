@@ -83,6 +83,8 @@ bool ParticleSystem::applyDescription(const Value& description, const std::strin
         return false;
     }
     setConfig(config);
+    // The emitter's place on the designer's canvas: where the system starts, until the game places it.
+    setPosition(config.sourcePosition);
     loadTexture(sourceName, directory);
     return true;
 }
@@ -115,7 +117,7 @@ void ParticleSystem::loadTexture(const std::string& sourceName, const std::strin
         } else {
             if (isGzipData(*bytes) || isZlibData(*bytes)) bytes = inflateData(*bytes);  // logs a bad stream
             Image image;
-            if (bytes && image.loadPng(bytes->data(), bytes->size(), sourceName + " (textureImageData)")) {
+            if (bytes && image.load(bytes->data(), bytes->size(), sourceName + " (textureImageData)")) {
                 Texture2D* texture = Texture2D::createWithImage(std::move(image), false);
                 cache.addTexture(key, texture);
                 texture_ = texture;
@@ -215,7 +217,7 @@ void ParticleSystem::addParticle() {
     float life = std::max(0.0f, c.lifespan + c.lifespanVariance * random11());
     p.timeToLive = life;
     float perSecond = life > 0 ? 1.0f / life : 0.0f;
-    Vec2 origin = c.sourcePosition + Vec2{c.positionVariance.x * random11(), c.positionVariance.y * random11()};
+    Vec2 origin{c.positionVariance.x * random11(), c.positionVariance.y * random11()};
 
     Color4F start = clampColor({c.startColor.r + c.startColorVariance.r * random11(),
                                 c.startColor.g + c.startColorVariance.g * random11(),

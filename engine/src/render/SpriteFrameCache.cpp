@@ -1,6 +1,8 @@
 #include "engine/render/SpriteFrameCache.h"
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "engine/base/Log.h"
 #include "engine/render/TextureCache.h"
@@ -69,6 +71,18 @@ std::string withPngExtension(const std::string& plist) {
     return stem + ".png";
 }
 
+// The name to load `name` by: beside the plist at plistPath first, then on the search paths; empty
+// when neither has it. Names that would leave their folder are refused (with the files' log line).
+std::string findBeside(const std::string& plistPath, const std::string& name) {
+    FileUtils& files = FileUtils::shared();
+    if (name.empty()) return {};
+    if (name.front() != '/') {
+        std::string beside = FileUtils::resolveInDirectory(directoryOf(plistPath), name);
+        if (!beside.empty() && !files.fullPathForFilename(beside).empty()) return beside;
+    }
+    return files.fullPathForFilename(name).empty() ? std::string() : name;
+}
+
 }  // namespace
 
 SpriteFrameCache& SpriteFrameCache::shared() { return SharedCache<SpriteFrameCache>::get(); }
@@ -95,23 +109,36 @@ void SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist, const s
         logTagged(LogLevel::Error, "render", "atlas %s has no frames; nothing added", plist.c_str());
         return;
     }
-    std::string textureName = textureFile;
-    if (textureName.empty()) {
-        const Value& metadata = root["metadata"];
-        textureName = metadata["realTextureFileName"].asString();
-        if (textureName.empty()) textureName = metadata["textureFileName"].asString();
-        if (textureName.empty()) textureName = withPngExtension(plist.substr(plist.find_last_of('/') + 1));
-    }
-    // Beside the plist first, then wherever the search paths find it.
-    std::string besidePlist = FileUtils::resolveInDirectory(directoryOf(path), textureName);
-    Texture2D* texture = nullptr;
-    if (!besidePlist.empty() && !FileUtils::shared().fullPathForFilename(besidePlist).empty()) {
-        texture = TextureCache::shared().addImage(besidePlist);
-    } else if (!FileUtils::shared().fullPathForFilename(textureName).empty()) {
-        texture = TextureCache::shared().addImage(textureName);
+    // The names an atlas may give its texture, in the order tried: the packer's textureFileName
+    // (beside the plist), its realTextureFileName (often a path on the artist's machine), then the
+    // plist's own name with ".png". Each is looked for beside the plist, then on the search paths.
+    std::vector<std::string> candidates;
+    if (!textureFile.empty()) {
+        candidates.push_back(textureFile);
     } else {
+        const Value& metadata = root["metadata"];
+        for (const char* key : {"textureFileName", "realTextureFileName"}) {
+            std::string name = metadata[key].asString();
+            if (!name.empty() && std::find(candidates.begin(), candidates.end(), name) == candidates.end()) {
+                candidates.push_back(std::move(name));
+            }
+        }
+        std::string own = withPngExtension(plist.substr(plist.find_last_of('/') + 1));
+        if (std::find(candidates.begin(), candidates.end(), own) == candidates.end()) candidates.push_back(own);
+    }
+    Texture2D* texture = nullptr;
+    for (const std::string& name : candidates) {
+        std::string found = findBeside(path, name);
+        if (!found.empty()) {
+            texture = TextureCache::shared().addImage(found);
+            break;
+        }
+    }
+    if (!texture) {
+        std::string tried;
+        for (const std::string& name : candidates) tried += (tried.empty() ? "" : ", ") + name;
         logTagged(LogLevel::Error, "render", "atlas %s: texture %s is missing; its frames show a placeholder",
-                  plist.c_str(), textureName.c_str());
+                  plist.c_str(), tried.c_str());
         texture = TextureCache::shared().getPlaceholder();
     }
     load(path, root, texture);

@@ -213,7 +213,15 @@ void Director::startAnimation() {
 void Director::mainLoop(float dt) { runFrame(dt); }
 
 void Director::runFrame(double frameTime) {
-    if (!animating_) return;
+    if (!animating_) {
+        // Stopped (in the background): no frame, but work posted from other threads (the host's
+        // settings screen) still runs, so it neither waits for the foreground nor dies unrun.
+        if (!inFrame_) {
+            mainThreadQueue_.drain();
+            AutoreleasePool::current().drain();
+        }
+        return;
+    }
     if (inFrame_) {
         logTagged(LogLevel::Warning, "scene", "mainLoop: called from inside a frame; ignored");
         return;

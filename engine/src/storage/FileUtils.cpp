@@ -4,7 +4,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <system_error>
 
@@ -58,6 +60,15 @@ std::string directoryPath(const std::string& path) {
     if (error) absolute = fs::path(path);
     std::string text = absolute.lexically_normal().string();
     if (text.empty() || text.back() != '/') text.push_back('/');
+    return text;
+}
+
+// The real path (links resolved) of an existing file or directory; empty when it cannot be resolved.
+std::string realPath(const std::string& path) {
+    char* resolved = ::realpath(path.c_str(), nullptr);
+    if (!resolved) return {};
+    std::string text(resolved);
+    std::free(resolved);
     return text;
 }
 
@@ -134,14 +145,33 @@ std::string FileUtils::fullPathForFilename(std::string_view name) const {
                       printable(name).c_str());
             return {};
         }
-        return isRegularFile(path) ? path : std::string();
+        return isRegularFile(path) && realPathIsInsideRoots(path) ? path : std::string();
     }
     if (resolveInDirectory("", name).empty()) return {};  // refused, with its log line
     for (const auto& root : searchPaths_) {
         std::string path = resolveInDirectory(root, name);
-        if (isRegularFile(path)) return path;
+        if (isRegularFile(path)) return realPathIsInsideRoots(path) ? path : std::string();
     }
     return {};
+}
+
+bool FileUtils::realPathIsInsideRoots(const std::string& path) const {
+    std::string real = realPath(path);
+    auto inside = [&real](const std::string& root) {
+        std::string realRoot = realPath(root);
+        if (realRoot.empty()) return false;
+        if (realRoot.back() != '/') realRoot.push_back('/');
+        return real.size() > realRoot.size() && real.compare(0, realRoot.size(), realRoot) == 0;
+    };
+    if (!real.empty()) {
+        for (const auto& root : searchPaths_) {
+            if (inside(root)) return true;
+        }
+        if (inside(getWritablePath())) return true;
+    }
+    logTagged(LogLevel::Warning, "files", "refused \"%s\": a link leads outside the asset and writable directories",
+              printable(path).c_str());
+    return false;
 }
 
 std::vector<std::uint8_t> FileUtils::getDataFromFile(std::string_view name) const {
@@ -199,8 +229,30 @@ std::string FileUtils::defaultWritablePath() {
             homeDir = entry->pw_dir;
         }
     }
-    if (homeDir.empty()) return directoryPath("/tmp/gobbleton-" + std::to_string(::getuid()));
+    if (homeDir.empty()) {
+        std::string folder = privateDirectory("/tmp/gobbleton-" + std::to_string(::getuid()));
+        return folder.empty() ? directoryPath("/tmp/gobbleton-" + std::to_string(::getuid())) : folder;
+    }
     return directoryPath(homeDir + "/.local/share/gobbleton");
+}
+
+std::string FileUtils::privateDirectory(const std::string& path) {
+    if (::mkdir(path.c_str(), 0700) == 0 || errno == EEXIST) {
+        struct stat info {};
+        if (::lstat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode) && info.st_uid == ::getuid() &&
+            (info.st_mode & 077) == 0) {
+            return path + "/";
+        }
+    }
+    std::string fresh = path + "-XXXXXX";
+    if (!::mkdtemp(fresh.data())) {
+        logTagged(LogLevel::Error, "files", "%s is not a private directory of this user, and none can be made (%s)",
+                  path.c_str(), std::strerror(errno));
+        return {};
+    }
+    logTagged(LogLevel::Warning, "files", "%s is not a private directory of this user; using %s", path.c_str(),
+              fresh.c_str());
+    return fresh + "/";
 }
 
 }  // namespace engine

@@ -7,6 +7,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <optional>
 #include <utility>
@@ -124,9 +125,12 @@ std::string directoryOf(const std::string& path) {
 
 // Writes a temporary file beside path, syncs it, renames it over path and syncs the directory, so a
 // crash at any moment leaves the old file or the new one. False (with a log line) when a step fails.
+//
+// The temporary file gets a fresh name, created exclusively (mkostemp: O_EXCL, mode 0600), so nothing
+// planted beside the settings (a symbolic link, another process's file) is ever written through.
 bool replaceFile(const std::string& path, std::string_view contents) {
-    std::string temporary = path + ".tmp";
-    int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    std::string temporary = path + ".XXXXXX";
+    int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
     if (fd < 0) {
         logTagged(LogLevel::Error, "store", "cannot write settings %s (%s)", temporary.c_str(), std::strerror(errno));
         return false;

@@ -13,10 +13,23 @@ const Value& Value::null() {
     return instance;
 }
 
+Value::Value(Dict v) : data_(DictData{std::move(v), {}}) { std::get<DictData>(data_).rebuildIndex(); }
+
+void Value::DictData::rebuildIndex() {
+    index.clear();
+    if (entries.size() <= indexThreshold) return;
+    index.reserve(entries.size());
+    for (std::size_t i = 0; i < entries.size(); ++i) index.emplace(entries[i].first, i);  // the first one wins
+}
+
 const Value* Value::find(std::string_view key) const {
-    const Dict* dict = std::get_if<Dict>(&data_);
+    const DictData* dict = std::get_if<DictData>(&data_);
     if (!dict) return nullptr;
-    for (const auto& entry : *dict) {
+    if (!dict->index.empty()) {
+        auto found = dict->index.find(key);
+        return found == dict->index.end() ? nullptr : &dict->entries[found->second].second;
+    }
+    for (const auto& entry : dict->entries) {
         if (entry.first == key) return &entry.second;
     }
     return nullptr;
@@ -35,7 +48,7 @@ const Value& Value::operator[](std::size_t index) const {
 
 std::size_t Value::size() const {
     if (const Array* array = std::get_if<Array>(&data_)) return array->size();
-    if (const Dict* dict = std::get_if<Dict>(&data_)) return dict->size();
+    if (const DictData* dict = std::get_if<DictData>(&data_)) return dict->entries.size();
     return 0;
 }
 
@@ -133,8 +146,8 @@ const Value::Array& Value::asArray() const {
 
 const Value::Dict& Value::asDict() const {
     static const Dict empty;
-    const Dict* dict = std::get_if<Dict>(&data_);
-    return dict ? *dict : empty;
+    const DictData* dict = std::get_if<DictData>(&data_);
+    return dict ? dict->entries : empty;
 }
 
 const Value::Bytes& Value::asBytes() const {
@@ -144,16 +157,19 @@ const Value::Bytes& Value::asBytes() const {
 }
 
 Value& Value::set(std::string key, Value value) {
-    if (!isDict()) data_ = Dict{};
-    Dict& dict = std::get<Dict>(data_);
-    for (auto& entry : dict) {
-        if (entry.first == key) {
-            entry.second = std::move(value);
-            return entry.second;
-        }
+    if (!isDict()) data_ = DictData{};
+    DictData& dict = std::get<DictData>(data_);
+    if (Value* existing = const_cast<Value*>(find(key))) {
+        *existing = std::move(value);
+        return *existing;
     }
-    dict.emplace_back(std::move(key), std::move(value));
-    return dict.back().second;
+    dict.entries.emplace_back(std::move(key), std::move(value));
+    if (!dict.index.empty()) {
+        dict.index.emplace(dict.entries.back().first, dict.entries.size() - 1);
+    } else if (dict.entries.size() > indexThreshold) {
+        dict.rebuildIndex();
+    }
+    return dict.entries.back().second;
 }
 
 Value& Value::push(Value value) {

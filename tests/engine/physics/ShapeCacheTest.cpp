@@ -127,6 +127,46 @@ TEST_F(ShapeCacheTest, BodiesFromAFileAreCentredOnThePictureAndScaled) {
     EXPECT_LT(node->getPositionY(), 500);
 }
 
+TEST_F(ShapeCacheTest, BothFilterKeyStylesOfTheEditorAreRead) {
+    struct Case {
+        const char* name;
+        const char* keys;
+        std::uint32_t category, collision, contactTest;
+        int group;
+    };
+    const Case cases[] = {
+        {"filter_ style",
+         "<key>filter_categoryBits</key><integer>2</integer><key>filter_maskBits</key><integer>5</integer>"
+         "<key>filter_contactTestBits</key><integer>4</integer><key>filter_groupIndex</key><integer>-3</integer>",
+         2, 5, 4, -3},
+        {"_mask style",
+         "<key>category_mask</key><integer>2</integer><key>collision_mask</key><integer>5</integer>"
+         "<key>contact_test_mask</key><integer>4</integer><key>group</key><integer>-3</integer>",
+         2, 5, 4, -3},
+        {"_mask style, all bits as -1", "<key>category_mask</key><integer>-1</integer>"
+                                        "<key>collision_mask</key><integer>4294967295</integer>",
+         PhysicsBitmaskAll, PhysicsBitmaskAll, 0, 0},
+        {"neither: the defaults", "", PhysicsBitmaskAll, PhysicsBitmaskAll, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        dir.write("masks.plist", std::string(R"(<?xml version="1.0" encoding="UTF-8"?><plist version="1.0"><dict>
+<key>bodies</key><dict><key>box</key><dict><key>fixtures</key><array><dict>)") +
+                                     c.keys + R"(<key>fixture_type</key><string>POLYGON</string><key>polygons</key>
+<array><array><string>{0,0}</string><string>{10,0}</string><string>{10,10}</string></array></array>
+</dict></array></dict></dict></dict></plist>)");
+        ASSERT_TRUE(cache.addShapesWithFile("masks.plist"));
+        PhysicsBody* body = cache.createBodyWithName("box");
+        ASSERT_NE(body, nullptr);
+        ASSERT_EQ(body->getShapes().size(), 1u);
+        const PhysicsShape* shape = body->getShapes()[0];
+        EXPECT_EQ(shape->getCategoryBitmask(), c.category);
+        EXPECT_EQ(shape->getCollisionBitmask(), c.collision);
+        EXPECT_EQ(shape->getContactTestBitmask(), c.contactTest);
+        EXPECT_EQ(shape->getGroup(), c.group);
+    }
+}
+
 TEST_F(ShapeCacheTest, MissingOrMalformedFilesAndUnknownNamesGiveOneLineAndNoBody) {
     dir.write("good.plist", shapeFile);
     dir.write("broken.plist", std::string(shapeFile).substr(0, 300));

@@ -1,7 +1,10 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
+#include <string>
 #include <thread>
 
 #include "engine/platform/desktop/DesktopHost.h"
@@ -175,6 +178,27 @@ TEST(DesktopHostSpawn, PassesEachArgumentAsItIsAndDoesNotWait) {
     EXPECT_TRUE(DesktopHost::spawnDetached({"sleep", "3"}));
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2)) << "the launcher waited for the program";
     EXPECT_FALSE(DesktopHost::spawnDetached({}));
+}
+
+TEST(DesktopHostSpawn, TheProgramInheritsOnlyStandardInputOutputAndError) {
+    // Descriptors the game holds open without close-on-exec: a trace file, and one high up.
+    testsupport::TempDir dir;
+    const int held = ::open(dir.write("trace.jsonl", "").c_str(), O_WRONLY);
+    ASSERT_GE(held, 3);
+    ASSERT_EQ(::dup2(held, 57), 57);
+    const std::string out = dir.file("fds.txt");
+    // The shell looks at its own descriptor table (the redirection is set up after the test).
+    ASSERT_TRUE(DesktopHost::spawnDetached(
+        {"/bin/sh", "-c",
+         "open=''; for fd in $1 57; do [ -e /proc/$$/fd/$fd ] && open=\"$open $fd\"; done; "
+         "printf 'open:%s' \"$open\" > \"$2.tmp\" && mv \"$2.tmp\" \"$2\"",
+         "sh", std::to_string(held), out}));
+    for (int i = 0; i < 500 && !std::filesystem::exists(out); ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    EXPECT_EQ(testsupport::TempDir::read(out), "open:");
+    ::close(57);
+    ::close(held);
 }
 
 TEST(DesktopHostSpawn, AProgramThatCannotRunIsNotReportedAsStarted) {

@@ -1,12 +1,16 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "engine/base/MainThreadQueue.h"
+#include "engine/scene/Director.h"
 #include "engine/platform/SettingsScreen.h"
 #include "engine/storage/Store.h"
 #include "support/CapturedLog.h"
+#include "support/Harness.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -42,7 +46,7 @@ TEST_F(SettingsScreenTest, WithNothingRegisteredEachCallLogsAndDoesNothing) {
     engine::settingsScreenToggleMusic();
     engine::settingsScreenResetGame();
     engine::settingsScreenClose();
-    EXPECT_FALSE(engine::settingsScreenIsMusicOn());
+    EXPECT_TRUE(engine::settingsScreenIsMusicOn()) << "the default";
     EXPECT_EQ(log.count(), 4u) << log.text();
     EXPECT_TRUE(queue.empty());
 }
@@ -72,7 +76,7 @@ TEST_F(SettingsScreenTest, AMissingHandlerOrAClearedRegistrationIgnoresTheCall) 
     engine::setSettingsScreenHandlers(queue, std::move(handlers));
     testsupport::CapturedLog log;
     engine::settingsScreenResetGame();
-    EXPECT_FALSE(engine::settingsScreenIsMusicOn()) << "no store registered";
+    EXPECT_TRUE(engine::settingsScreenIsMusicOn()) << "no store registered: the default";
     engine::clearSettingsScreenHandlers();
     engine::settingsScreenToggleMusic();
     queue.drain();
@@ -97,6 +101,40 @@ TEST_F(SettingsScreenTest, ACallStillQueuedWhenTheHandlersAreClearedIsDropped) {
     engine::setSettingsScreenHandlers(queue, std::move(replaced));
     queue.drain();
     EXPECT_EQ(ran, (std::vector<std::string>{"new reset"})) << "the handler registered when the call runs";
+}
+
+TEST(SettingsScreenInTheBackground, TheHostsCallsRunWhileTheGameIsStopped) {
+    // The host's screen covers the game: the director is stopped, but its main loop still turns.
+    testsupport::TempDir dir;
+    testsupport::CapturedLog quiet;
+    testsupport::Harness harness;
+    engine::Store store(dir.file("settings.txt"));
+    engine::Director* director = harness.director();
+    std::vector<std::string> ran;
+    engine::SettingsScreenHandlers handlers;
+    handlers.toggleMusic = [&] {
+        store.setBool("isMusicOn", !store.getBool("isMusicOn", true));
+        store.flush();
+        ran.push_back("toggle");
+    };
+    handlers.closeSettings = [&] { ran.push_back("close"); };
+    handlers.store = &store;
+    engine::setSettingsScreenHandlers(director->getMainThreadQueue(), std::move(handlers));
+    harness.runScene();
+    director->stopAnimation();
+    const auto framesBefore = director->getFrameCount();
+
+    std::thread host([] { engine::settingsScreenToggleMusic(); });
+    host.join();
+    director->mainLoop(1.0f / 60);
+    EXPECT_EQ(ran, (std::vector<std::string>{"toggle"}));
+    EXPECT_FALSE(engine::settingsScreenIsMusicOn()) << "the host reads the new value";
+    EXPECT_FALSE(engine::Store(dir.file("settings.txt")).getBool("isMusicOn", true)) << "and it is on disk";
+    engine::settingsScreenClose();
+    director->mainLoop(1.0f / 60);
+    EXPECT_EQ(ran, (std::vector<std::string>{"toggle", "close"}));
+    EXPECT_EQ(director->getFrameCount(), framesBefore) << "no frame ran while stopped";
+    engine::clearSettingsScreenHandlers();
 }
 
 TEST_F(SettingsScreenTest, CallsFromTheHostsThreadRunOnTheMainLoopInOrder) {

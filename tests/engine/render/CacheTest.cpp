@@ -2,6 +2,8 @@
 
 #include "RenderFixture.h"
 
+#include <filesystem>
+
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/render/TextureCache.h"
@@ -143,6 +145,60 @@ TEST_F(CacheTest, OlderAtlasFormatsAreReadToo) {
         EXPECT_EQ(frame->getOriginalSize(), (Size{32, 32}));
         EXPECT_EQ(frame->isRotated(), c.rotated);
         frames.removeSpriteFramesFromFile(name);
+    }
+}
+
+TEST_F(CacheTest, TheAtlasTextureIsFoundByTheNamesPackersWrite) {
+    // Packers write textureFileName (beside the plist) and often realTextureFileName too, a path
+    // on the artist's machine; some write neither and the texture is named after the plist.
+    std::filesystem::create_directories(assets_.file("sheets"));
+    writeSolid(assets_, "sheets/sheet.png", 64, 64, Green);
+    struct Case {
+        const char* name;
+        const char* textureFileName;      // null: no key
+        const char* realTextureFileName;  // null: no key
+        const char* plist;
+    };
+    const Case cases[] = {
+        {"an artist's folder in realTextureFileName", "sheet.png", "actor/4/sheet.png", "sheets/a.plist"},
+        {"an absolute artist's path in realTextureFileName", "sheet.png", "/Users/artist/art/sheet.png",
+         "sheets/b.plist"},
+        {"textureFileName missing, realTextureFileName right", "gone.png", "sheet.png", "sheets/c.plist"},
+        {"only realTextureFileName", nullptr, "sheet.png", "sheets/d.plist"},
+        {"neither: the plist's own name", nullptr, nullptr, "sheets/sheet.plist"},
+        {"both wrong: the plist's own name", "gone.png", "old/gone.png", "sheets/sheet.plist"},
+    };
+    SpriteFrameCache& frames = SpriteFrameCache::shared();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string metadata = "<key>format</key><integer>2</integer>";
+        if (c.realTextureFileName) {
+            metadata += std::string("<key>realTextureFileName</key><string>") + c.realTextureFileName + "</string>";
+        }
+        if (c.textureFileName) {
+            metadata += std::string("<key>textureFileName</key><string>") + c.textureFileName + "</string>";
+        }
+        assets_.write(c.plist, "<?xml version=\"1.0\"?><plist version=\"1.0\"><dict><key>frames</key><dict>"
+                               "<key>f.png</key><dict><key>frame</key><string>{{0,0},{16,16}}</string>"
+                               "<key>offset</key><string>{0,0}</string><key>rotated</key><false/>"
+                               "<key>sourceSize</key><string>{16,16}</string></dict></dict>"
+                               "<key>metadata</key><dict>" +
+                                   metadata + "</dict></dict></plist>");
+        log_.clear();
+        frames.addSpriteFramesWithFile(c.plist);
+        SpriteFrame* frame = frames.findSpriteFrame("f.png");
+        ASSERT_NE(frame, nullptr);
+        EXPECT_FALSE(frame->isPlaceholder());
+        ASSERT_FALSE(frame->getTexture()->isPlaceholder());
+        EXPECT_EQ(frame->getTexture()->getPath(), assets_.file("sheets/sheet.png"));
+        EXPECT_EQ(log_.count(), 0u) << log_.text();
+        Sprite* sprite = Sprite::createWithSpriteFrame(frame);
+        sprite->setPosition(50, 50);
+        scene_->addChild(sprite);
+        drawFrame();
+        EXPECT_COLOR(at(50, 50), Green);
+        sprite->removeFromParent();
+        frames.removeSpriteFramesFromFile(c.plist);
     }
 }
 

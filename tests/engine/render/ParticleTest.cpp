@@ -3,6 +3,7 @@
 // stopping, restarting and removing itself when done, the system's scale and rotation, textures
 // embedded in the description, and bad descriptions that leave an inert system.
 
+#include <tiffio.h>
 #include <zlib.h>
 
 #include <cmath>
@@ -301,6 +302,10 @@ TEST_F(ParticleTest, TexturesComeFromFilesOrFromTheDescriptionItself) {
         {"gzip'd PNG in base64", "embedded.plist",
          {{"textureFileName", text("nothere.png")}, {"textureImageData", text(base64Encode(gzip(png)))}}, Red},
         {"raw PNG in base64", "raw.plist", {{"textureImageData", text(base64Encode(pngBytes))}}, Red},
+        {"gzip'd TIFF in base64 (the designer's export)", "tiff.plist",
+         {{"textureFileName", text("spark.tiff")},
+          {"textureImageData", text(base64Encode(gzip(tiffBytes(Image(8, 8, Red), COMPRESSION_LZW))))}},
+         Red},
         {"a file beside the description", "fx/spark.plist", {{"textureFileName", text("green.png")}}, Green},
     };
     for (const Case& c : cases) {
@@ -325,6 +330,22 @@ TEST_F(ParticleTest, TexturesComeFromFilesOrFromTheDescriptionItself) {
         EXPECT_COLOR(at(165, 95), c.expected);  // 20 points across: the texture is stretched
         EXPECT_COLOR(at(175, 90), Black);
         system->removeFromParent();
+    }
+}
+
+TEST_F(ParticleTest, TheDesignersSourcePositionIsOnlyWhereTheSystemStarts) {
+    // Designers save the emitter's place on their canvas; the game then puts the system where it wants.
+    assets_.write("placed.plist", plistOf(baseKeys(), {{"sourcePositionx", real(700)}, {"sourcePositiony", real(-300)}}));
+    ParticleSystem* system = ParticleSystem::create("placed.plist");
+    EXPECT_EQ(system->getPosition(), (Vec2{700, -300}));
+    system->setPosition(160, 90);
+    scene_->addChild(system);
+    stepSeconds(0.5);
+    ASSERT_GT(system->getParticleCount(), 0u);
+    for (size_t i = 0; i < system->getParticleCount(); ++i) {
+        Vec2 p = system->getParticleWorldPosition(i);
+        EXPECT_NEAR(p.x, 160, 0.01) << "particle " << i;
+        EXPECT_NEAR(p.y, 90, 0.01) << "particle " << i;
     }
 }
 

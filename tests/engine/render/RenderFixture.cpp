@@ -1,5 +1,8 @@
 #include "RenderFixture.h"
 
+#include <tiffio.h>
+#include <zlib.h>
+
 #include <cmath>
 #include <cstdlib>
 #include <sstream>
@@ -84,6 +87,53 @@ void writeDisc(const testsupport::TempDir& dir, const std::string& name, int siz
         for (int x = 0; x < size; ++x)
             if (std::hypot(x + 0.5f - r, y + 0.5f - r) <= r) disc.setPixel(x, y, White);
     ASSERT_TRUE(disc.savePng(dir.file(name)));
+}
+
+std::string tiffBytes(const Image& image, int compression) {
+    testsupport::TempDir dir;
+    std::string path = dir.file("image.tiff");
+    TIFF* tiff = TIFFOpen(path.c_str(), "w");
+    if (!tiff) return {};
+    TIFFSetField(tiff, TIFFTAG_IMAGEWIDTH, static_cast<uint32_t>(image.width()));
+    TIFFSetField(tiff, TIFFTAG_IMAGELENGTH, static_cast<uint32_t>(image.height()));
+    TIFFSetField(tiff, TIFFTAG_SAMPLESPERPIXEL, 4);
+    TIFFSetField(tiff, TIFFTAG_BITSPERSAMPLE, 8);
+    TIFFSetField(tiff, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_RGB);
+    TIFFSetField(tiff, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
+    TIFFSetField(tiff, TIFFTAG_ORIENTATION, ORIENTATION_TOPLEFT);
+    TIFFSetField(tiff, TIFFTAG_COMPRESSION, compression);
+    const uint16_t extra[] = {EXTRASAMPLE_UNASSALPHA};
+    TIFFSetField(tiff, TIFFTAG_EXTRASAMPLES, 1, extra);
+    TIFFSetField(tiff, TIFFTAG_ROWSPERSTRIP, static_cast<uint32_t>(image.height()));
+    for (int y = 0; y < image.height(); ++y) {
+        auto* row = const_cast<uint8_t*>(image.data() + static_cast<size_t>(y) * image.width() * 4);
+        if (TIFFWriteScanline(tiff, row, static_cast<uint32_t>(y), 0) < 0) break;
+    }
+    TIFFClose(tiff);
+    return testsupport::TempDir::read(path);
+}
+
+std::string pngBytes(const std::vector<PngChunk>& chunks) {
+    std::string out("\x89PNG\r\n\x1a\n", 8);
+    auto be32 = [&out](uint32_t v) {
+        for (int shift = 24; shift >= 0; shift -= 8) out.push_back(static_cast<char>((v >> shift) & 0xFF));
+    };
+    for (const PngChunk& chunk : chunks) {
+        be32(static_cast<uint32_t>(chunk.claimedLength >= 0 ? chunk.claimedLength : static_cast<long long>(chunk.data.size())));
+        std::string body = chunk.type + chunk.data;
+        out += body;
+        be32(static_cast<uint32_t>(crc32(0, reinterpret_cast<const Bytef*>(body.data()), static_cast<uInt>(body.size()))));
+    }
+    return out;
+}
+
+std::string ihdr(uint32_t width, uint32_t height) {
+    std::string data;
+    for (uint32_t v : {width, height}) {
+        for (int shift = 24; shift >= 0; shift -= 8) data.push_back(static_cast<char>((v >> shift) & 0xFF));
+    }
+    data += std::string("\x08\x06\x00\x00\x00", 5);  // 8 bits, RGBA, deflate, adaptive filter, no interlace
+    return data;
 }
 
 void writeSolid(const testsupport::TempDir& dir, const std::string& name, int width, int height, Color4B color) {

@@ -4,8 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/base/Color.h"
 #include "engine/base/Geometry.h"
@@ -35,6 +37,19 @@ void writeDisc(const testsupport::TempDir& dir, const std::string& name, int siz
 // A solid square PNG.
 void writeSolid(const testsupport::TempDir& dir, const std::string& name, int width, int height,
                 engine::Color4B color);
+
+// The image as a TIFF file's bytes (libtiff: RGBA, unassociated alpha, the given compression).
+std::string tiffBytes(const engine::Image& image, int compression);
+// A PNG's bytes: the 8-byte signature, then each chunk as given (length, type, data, CRC).
+struct PngChunk {
+    std::string type;
+    std::string data;
+    // When set, the length field claims this instead of data's size.
+    long long claimedLength = -1;
+};
+std::string pngBytes(const std::vector<PngChunk>& chunks);
+// The 13 bytes of an IHDR chunk: 8-bit RGBA, not interlaced.
+std::string ihdr(uint32_t width, uint32_t height);
 
 class RenderTest : public ::testing::Test, public testsupport::Harness {
 protected:

@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "engine/storage/FileUtils.h"
 #include "support/CapturedLog.h"
@@ -97,6 +101,75 @@ TEST_F(FileUtilsDirs, AbsolutePathsInsideTheKnownDirectoriesAreAccepted) {
               assets.file("fonts/Helvetica-Bold.ttf"));
     // The writable directory is not a search path for relative names.
     EXPECT_FALSE(files.isFileExist("title.txt"));
+}
+
+TEST_F(FileUtilsDirs, SymbolicLinksAreJudgedByWhereTheyLead) {
+    namespace fs = std::filesystem;
+    fs::create_symlink(outside.file("secret.txt"), assets.file("escape.txt"));
+    fs::create_directory_symlink(outside.path(), assets.file("elsewhere"));
+    fs::create_symlink(outside.file("secret.txt"), writable.file("photo.png"));
+    fs::create_symlink(assets.file("both.txt"), assets.file("alias.txt"));
+    fs::create_symlink(extra.file("only_extra.txt"), assets.file("to_extra.txt"));
+
+    const char* refused[] = {"escape.txt", "elsewhere/secret.txt"};
+    for (const char* name : refused) {
+        SCOPED_TRACE(name);
+        testsupport::CapturedLog log;
+        EXPECT_EQ(files.fullPathForFilename(name), "");
+        EXPECT_EQ(files.getStringFromFile(name), "");
+        EXPECT_TRUE(log.contains("leads outside")) << log.text();
+    }
+    {
+        testsupport::CapturedLog log;
+        EXPECT_EQ(files.fullPathForFilename(files.getWritablePath() + "photo.png"), "");
+        EXPECT_TRUE(log.contains("leads outside")) << log.text();
+        EXPECT_EQ(files.fullPathForFilename(assets.file("escape.txt")), "") << "by absolute path too";
+    }
+    testsupport::CapturedLog log;
+    EXPECT_EQ(files.getStringFromFile("alias.txt"), "from assets");
+    EXPECT_EQ(files.getStringFromFile("to_extra.txt"), "extra") << "another search path is inside the roots";
+    EXPECT_EQ(log.count(), 0u) << log.text();
+}
+
+TEST(FileUtilsPrivateDirectory, IsThisUsersAloneOrAFreshOneIsMade) {
+    namespace fs = std::filesystem;
+    testsupport::TempDir base, victim;
+    auto isPrivate = [](const std::string& path) {
+        struct stat info {};
+        return ::lstat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode) && info.st_uid == ::getuid() &&
+               (info.st_mode & 077) == 0;
+    };
+    testsupport::CapturedLog log;
+    const std::string fresh = base.file("gobbleton-1000");
+    EXPECT_EQ(FileUtils::privateDirectory(fresh), fresh + "/");
+    EXPECT_TRUE(isPrivate(fresh));
+    EXPECT_EQ(FileUtils::privateDirectory(fresh), fresh + "/") << "made before: kept";
+    EXPECT_EQ(log.count(), 0u) << log.text();
+
+    const std::string planted = base.file("planted");
+    fs::create_directory_symlink(victim.path(), planted);
+    const std::string open = base.file("open");
+    fs::create_directory(open);
+    fs::permissions(open, fs::perms::all);
+    std::vector<std::string> unsafe{planted, open};
+    if (::getuid() == 0) {
+        const std::string foreign = base.file("foreign");
+        fs::create_directory(foreign);
+        fs::permissions(foreign, fs::perms::owner_all);
+        ASSERT_EQ(::chown(foreign.c_str(), 4242, 4242), 0);
+        unsafe.push_back(foreign);
+    }
+    for (const std::string& path : unsafe) {
+        SCOPED_TRACE(path);
+        log.clear();
+        std::string answer = FileUtils::privateDirectory(path);
+        ASSERT_FALSE(answer.empty());
+        EXPECT_NE(answer, path + "/");
+        EXPECT_EQ(answer.rfind(path + "-", 0), 0u) << answer;
+        EXPECT_TRUE(isPrivate(answer.substr(0, answer.size() - 1)));
+        EXPECT_EQ(log.count(), 1u) << log.text();
+    }
+    EXPECT_TRUE(fs::is_empty(victim.path())) << "nothing was made through the planted link";
 }
 
 TEST_F(FileUtilsDirs, WritablePathEndsWithASeparatorAndIsCreatedOnDemand) {

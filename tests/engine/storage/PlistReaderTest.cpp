@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
 
 #include "engine/storage/PlistReader.h"
@@ -170,6 +171,31 @@ TEST(PlistReader, RepeatedKeyKeepsTheLastValueInTheFirstPlace) {
     ASSERT_EQ(root.size(), 2u);
     EXPECT_EQ(root.asDict()[0].first, "a");
     EXPECT_EQ(root["a"].asInt(), 3);
+}
+
+TEST(PlistReader, ADictionaryOfManyKeysReadsInLinearTime) {
+    // 200,000 keys (about 6 MB): one comparison per key before it, as it was, takes minutes.
+    constexpr int keys = 200000;
+    std::string body = "<dict>";
+    body.reserve(keys * 40);
+    for (int i = 0; i < keys; ++i) {
+        const std::string number = std::to_string(i);
+        body += "<key>frame";
+        body += number;
+        body += "</key><integer>";
+        body += number;
+        body += "</integer>";
+    }
+    body += "<key>frame17</key><integer>-1</integer></dict>";
+    auto start = std::chrono::steady_clock::now();
+    Value root = PlistReader::readMemory(plist(body));
+    auto spent = std::chrono::steady_clock::now() - start;
+    EXPECT_LT(spent, std::chrono::seconds(10));
+    ASSERT_EQ(root.size(), static_cast<std::size_t>(keys)) << "the repeated key replaced its first entry";
+    EXPECT_EQ(root["frame17"].asInt(), -1);
+    EXPECT_EQ(root.asDict()[17].first, "frame17");
+    EXPECT_EQ(root["frame199999"].asInt(), 199999);
+    EXPECT_EQ(root.asDict().back().first, "frame199999");
 }
 
 TEST(PlistReader, ReadsUtf16WithByteOrderMark) {

@@ -239,6 +239,34 @@ TEST_F(StoreFile, TheDamagedFileTheFirstFlushReplacesIsKeptBesideIt) {
     EXPECT_FALSE(std::filesystem::exists(kept)) << "a good file is simply replaced";
 }
 
+TEST_F(StoreFile, ALinkPlantedBesideTheSettingsIsNeverWrittenThrough) {
+    // The names a save could use for its temporary file, each a link to a file of the player's.
+    const std::string victim = dir.write("homework.txt", "the player's own file");
+    for (const char* suffix : {".tmp", ".new", "~"}) {
+        ASSERT_EQ(::symlink(victim.c_str(), (path() + suffix).c_str()), 0);
+    }
+    {
+        testsupport::CapturedLog quiet;
+        Store store(path());
+        store.setBool("isMusicOn", false);
+        ASSERT_TRUE(store.flush());
+        store.setInt("day", 2);
+        ASSERT_TRUE(store.flush());
+    }
+    EXPECT_EQ(testsupport::TempDir::read(victim), "the player's own file");
+    testsupport::CapturedLog quiet;
+    Store reread(path());
+    EXPECT_FALSE(reread.getBool("isMusicOn", true));
+    EXPECT_EQ(reread.getInt("day", 0), 2);
+    struct stat info {};
+    ASSERT_EQ(::lstat(path().c_str(), &info), 0);
+    EXPECT_TRUE(S_ISREG(info.st_mode));
+    EXPECT_EQ(info.st_mode & 077, 0u) << "only the player reads the settings";
+    int entries = 0;
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(dir.path())) ++entries;
+    EXPECT_EQ(entries, 5) << "the settings, the player's file and the three links: no temporary left";
+}
+
 TEST_F(StoreFile, ADirectoryInPlaceOfTheFileIsUnreadable) {
     std::filesystem::create_directories(path());
     testsupport::CapturedLog log;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "engine/storage/Value.h"
 
 namespace {
@@ -57,6 +59,39 @@ INSTANTIATE_TEST_SUITE_P(
                     Conversion{Value(std::int64_t{1} << 40), -99, 1099511627776.0f, true, "1099511627776"},
                     Conversion{Value::array(), -99, -99.0f, false, "default"},
                     Conversion{Value::dict(), -99, -99.0f, false, "default"}));
+
+std::string key(int i) {
+    std::string name = "k";
+    name += std::to_string(i);
+    return name;
+}
+
+TEST(Value, DictionariesOfEverySizeKeepTheirOrderAndFindEveryKey) {
+    for (int count : {0, 1, 8, 9, 1000}) {
+        SCOPED_TRACE(count);
+        Value dict = Value::dict();
+        for (int i = 0; i < count; ++i) dict.set(key(i), i);
+        if (count > 0) dict.set("k0", -5);  // replaced in place, still first
+        ASSERT_EQ(dict.size(), static_cast<std::size_t>(count));
+        for (int i = 0; i < count; ++i) {
+            EXPECT_EQ(dict[key(i)].asInt(), i == 0 ? -5 : i);
+            EXPECT_EQ(dict.asDict()[i].first, key(i));
+        }
+        EXPECT_EQ(dict.find(key(count)), nullptr);
+        Value copy = dict;  // a copy finds its own entries
+        dict = Value();
+        if (count > 0) {
+            EXPECT_EQ(copy[key(count - 1)].asInt(), count == 1 ? -5 : count - 1);
+        }
+        EXPECT_EQ(copy.size(), static_cast<std::size_t>(count));
+    }
+    // Built whole from entries: a repeated key is found at its first place.
+    Value::Dict entries;
+    for (int i = 0; i < 20; ++i) entries.emplace_back(key(i % 15), i);
+    Value built(entries);
+    EXPECT_EQ(built["k3"].asInt(), 3);
+    EXPECT_EQ(built["k14"].asInt(), 14);
+}
 
 TEST(Value, EqualityComparesTheWholeTree) {
     Value a = Value::dict();

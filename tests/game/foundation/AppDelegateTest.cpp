@@ -164,9 +164,10 @@ TEST_F(AppDelegateTest, AReplacedDelegateLeavesTheSoundToItsSuccessor) {
 TEST_F(AppDelegateTest, TheLastDelegateShutsTheSoundDownWhenItGoes) {
     startApp(std::make_unique<engine::NullHost>());
     ASSERT_TRUE(launch());
+    app->getStore().setBool("isMusicOn", false);
     app->setDelegate(nullptr);
     EXPECT_EQ(app->getAudio().play("bg.mp3", true, 0.7f), engine::AudioEngine::InvalidId);
-    EXPECT_FALSE(engine::settingsScreenIsMusicOn()) << "unwired before the store goes";
+    EXPECT_TRUE(engine::settingsScreenIsMusicOn()) << "unwired before the store goes: the default, not the store";
 }
 
 }  // namespace

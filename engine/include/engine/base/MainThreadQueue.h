@@ -1,6 +1,7 @@
 #pragma once
 // A thread-safe queue of functions to run on the main thread. Any thread may post; the director
-// drains it at the start of every frame, running the functions in the order they were posted.
+// drains it at the start of every frame (and on every main-loop call while stopped), running the
+// functions in the order they were posted.
 
 #include <functional>
 #include <mutex>

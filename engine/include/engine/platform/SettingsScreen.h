@@ -4,12 +4,14 @@
 // by the engine's JNI glue). They land here:
 //
 // - toggle music, reset game, close settings: the call is posted to the main-thread queue and runs
-//   there at the start of a frame, in the order the host called, with the handler registered then
-//   (a call still queued when the handlers are cleared is dropped with a log line);
+//   there at the start of the next frame, in the order the host called, with the handler registered
+//   then (a call still queued when the handlers are cleared is dropped with a log line). The
+//   director drains the queue on every main-loop call, also while it is stopped in the background
+//   (as the game is while the host's screen covers it);
 // - is music on: answered at once on the host's thread from the store (which is thread-safe).
 //
 // With nothing registered (or a handler left empty) a call logs and does nothing, and "is music on"
-// answers false. The game registers at start-up and clears before the queue or the store goes away.
+// answers the default (true). The game registers at start-up and clears before the queue or the store goes away.
 
 #include <functional>
 #include <string>

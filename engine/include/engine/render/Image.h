@@ -1,5 +1,11 @@
 #pragma once
-// An RGBA image in memory, 8 bits per channel, rows from the top. Reads and writes PNG (libpng).
+// An RGBA image in memory, 8 bits per channel, rows from the top. Reads PNG (libpng) and TIFF
+// (libtiff), writes PNG.
+//
+// Decoding is bounded before anything is allocated: an image wider or taller than
+// maxTextureSize() (the GL device lowers it to what it can upload) or whose RGBA pixels would take
+// more than maxDecodedBytes is refused, as are PNG chunks longer than the bytes that remain. A
+// refused or failed decode leaves the image empty and never throws.
 
 #include <cstdint>
 #include <string>
@@ -18,6 +24,10 @@ public:
     // Decodes a PNG of any colour type into RGBA. On failure: false, the image is left empty, and
     // either the reason goes to *error or (error null) one log line naming `sourceName`.
     bool loadPng(const uint8_t* bytes, size_t size, const std::string& sourceName, std::string* error = nullptr);
+    // The same for a TIFF (any layout libtiff's RGBA reader takes: strips, tiles, LZW, deflate...).
+    bool loadTiff(const uint8_t* bytes, size_t size, const std::string& sourceName, std::string* error = nullptr);
+    // PNG or TIFF, told apart by their signatures.
+    bool load(const uint8_t* bytes, size_t size, const std::string& sourceName, std::string* error = nullptr);
     // Writes this image as an RGBA PNG. On failure: one log line and false.
     bool savePng(const std::string& path) const;
 
@@ -40,6 +50,11 @@ public:
     void clear();
 
     static constexpr int maxDimension = 16384;
+    // 4096 x 4096 RGBA: the largest sheet a phone of the game's era loads.
+    static constexpr size_t maxDecodedBytes = size_t{64} << 20;
+    // The largest width or height a decoder accepts: maxDimension until a device says less.
+    static int maxTextureSize();
+    static void setMaxTextureSize(int pixels);
 
 private:
     int width_ = 0, height_ = 0;

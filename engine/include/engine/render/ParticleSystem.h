@@ -13,7 +13,8 @@
 //   duration                emission time; -1 (any negative) = forever
 //   emitterType             0 gravity, 1 radial
 //   angle(+Variance)        emission direction (0 = +x, 90 = up, counter-clockwise)
-//   sourcePositionx/y       emission origin in the system's space (usually 0)
+//   sourcePositionx/y       the emitter's place on the designer's canvas: the system's initial
+//                           position (setPosition replaces it); particles start at the system's origin
 //   sourcePositionVariancex/y
 //   startParticleSize(+Variance), finishParticleSize(+Variance) (-1 = the start size)
 //   rotationStart(+Variance), rotationEnd(+Variance)  spin of each particle (clockwise)
@@ -27,7 +28,7 @@
 //   blendFuncSource / blendFuncDestination   GL blend factors (textures and colours here are
 //                           premultiplied, so a source factor of SRC_ALPHA is drawn as ONE)
 //   textureFileName         looked up beside the description first, then through FileUtils
-//   textureImageData        the texture as base64 of a PNG, raw or gzip/zlib-compressed; used
+//   textureImageData        the texture as base64 of a PNG or TIFF, raw or gzip/zlib-compressed; used
 //                           when the named file does not exist
 // A missing or garbled description (not a dictionary, a required key missing, a value of the
 // wrong kind or out of range) gives one log line and an empty, inert system, never null.

@@ -4,8 +4,9 @@
 // One frame, in this order: (1) functions queued from other threads; (2) timed actions; (3) the
 // running scene's simulation (the physics step); (4) per-frame node updates and timers, by
 // priority then registration order; (5) frame observers (audio), (6) draw; then the autorelease
-// pool is drained. Stopping the animation stops all of it; starting again does not deliver the
-// paused time as one huge step.
+// pool is drained. Stopping the animation stops all of it but (1): a main-loop call while stopped
+// still runs the queued functions and drains the pool. Starting again does not deliver the paused
+// time as one huge step.
 //
 // Time: the director's clock is the sum of the dt of the frames it ran. Headless runs pass the
 // frame interval every frame (a virtual clock); a window passes the measured time, clamped.

@@ -5,7 +5,8 @@
 // byte, or an empty name is refused with a log line. A relative name is looked up in each search
 // path in order (the asset directory first). An absolute path is accepted only when it lies inside
 // a search path or the writable directory (the game builds such paths from getWritablePath()), and
-// is refused otherwise. Symbolic links inside those directories are followed as they are.
+// is refused otherwise. A file found is also checked by its real path (symbolic links resolved): a
+// link that leads outside every search path and the writable directory is refused.
 //
 // Configure the search paths and the writable path at start-up on the main thread; after that the
 // const lookups may be called from any thread.
@@ -40,7 +41,8 @@ public:
     std::string getStringFromFile(std::string_view name) const;
 
     // The directory for settings, captures and other files the game writes, ending with '/'. By
-    // default $XDG_DATA_HOME/gobbleton/ or ~/.local/share/gobbleton/; created on first use.
+    // default $XDG_DATA_HOME/gobbleton/ or ~/.local/share/gobbleton/; created on first use. With no
+    // home at all, /tmp/gobbleton-UID/ (see privateDirectory).
     std::string getWritablePath() const;
     void setWritablePath(const std::string& path);
 
@@ -49,10 +51,18 @@ public:
     // Purely textual: nothing is looked up on disk.
     static std::string resolveInDirectory(std::string_view directory, std::string_view name);
 
+    // Makes `path` (no trailing '/') a directory only this user can enter, and answers it with a
+    // trailing '/'. When it exists as something else (a symbolic link, a directory of another user
+    // or open to others) a fresh private directory "path-XXXXXX" is made instead (one log line);
+    // empty when neither can be made.
+    static std::string privateDirectory(const std::string& path);
+
     static constexpr std::size_t maxReadBytes = 256u * 1024u * 1024u;
 
 private:
     bool isInsideRoot(std::string_view normalizedAbsolute) const;
+    // False (with a log line) when the real path of an existing file lies outside every root.
+    bool realPathIsInsideRoots(const std::string& path) const;
     static std::string defaultWritablePath();
 
     std::vector<std::string> searchPaths_;

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <utility>
 #include <variant>
 #include <vector>
@@ -36,7 +37,7 @@ public:
     Value(const char* v) : data_(std::string(v ? v : "")) {}
     Value(Bytes v) : data_(std::move(v)) {}
     Value(Array v) : data_(std::move(v)) {}
-    Value(Dict v) : data_(std::move(v)) {}
+    Value(Dict v);
 
     static Value array() { return Value(Array{}); }
     static Value dict() { return Value(Dict{}); }
@@ -52,7 +53,8 @@ public:
     bool isArray() const { return type() == Type::Array; }
     bool isDict() const { return type() == Type::Dict; }
 
-    // Dictionary lookup (linear, in key order); the shared null value when missing or not a dict.
+    // Dictionary lookup (hashed once a dict has more than a few keys); the shared null value when
+    // missing or not a dict. A dict built from a Dict with a repeated key finds its first entry.
     const Value& operator[](std::string_view key) const;
     // Array element; the shared null value when out of range or not an array.
     const Value& operator[](std::size_t index) const;
@@ -88,7 +90,21 @@ public:
     static const Value& null();
 
 private:
-    std::variant<std::monostate, bool, std::int64_t, double, std::string, Bytes, Array, Dict> data_;
+    struct KeyHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view key) const { return std::hash<std::string_view>{}(key); }
+    };
+    // The entries and, past indexThreshold entries, each key's position (so that reading a dict
+    // of n keys costs n lookups, not n^2/2 comparisons).
+    struct DictData {
+        Dict entries;
+        std::unordered_map<std::string, std::size_t, KeyHash, std::equal_to<>> index;
+        void rebuildIndex();
+        bool operator==(const DictData& other) const { return entries == other.entries; }
+    };
+    static constexpr std::size_t indexThreshold = 8;
+
+    std::variant<std::monostate, bool, std::int64_t, double, std::string, Bytes, Array, DictData> data_;
 };
 
 const char* valueTypeName(Value::Type type);

@@ -1,6 +1,7 @@
 #include "engine/platform/desktop/DesktopHost.h"
 
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -144,6 +145,11 @@ bool DesktopHost::spawnDetached(const std::vector<std::string>& argv) {
     std::vector<char*> args;
     for (const auto& arg : argv) args.push_back(const_cast<char*>(arg.c_str()));
     args.push_back(nullptr);
+    // The highest descriptor the fallback below marks (only kernels without close_range need it).
+    rlimit limit{};
+    int highestDescriptor = ::getrlimit(RLIMIT_NOFILE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY
+                                ? static_cast<int>(std::min<rlim_t>(limit.rlim_cur, 1 << 20))
+                                : 1 << 16;
     // The grandchild writes its errno here when exec fails; a successful exec closes the pipe empty.
     int report[2];
     if (::pipe2(report, O_CLOEXEC) != 0) {
@@ -163,6 +169,12 @@ bool DesktopHost::spawnDetached(const std::vector<std::string>& argv) {
         if (grandchild == 0) {
             int devnull = ::open("/dev/null", O_RDONLY);
             if (devnull >= 0) ::dup2(devnull, STDIN_FILENO);
+            // The program gets standard input, output and error only: every other descriptor the
+            // game holds (the trace, fonts, sockets) closes at exec. Marked rather than closed, so
+            // the report pipe stays open until exec succeeds.
+            if (::close_range(3, ~0u, CLOSE_RANGE_CLOEXEC) != 0) {
+                for (int fd = 3; fd < highestDescriptor; ++fd) ::fcntl(fd, F_SETFD, FD_CLOEXEC);
+            }
             ::execvp(args[0], args.data());
             int error = errno;
             [[maybe_unused]] ssize_t ignored = ::write(report[1], &error, sizeof error);

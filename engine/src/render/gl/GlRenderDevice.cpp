@@ -169,6 +169,9 @@ bool GlDevice::init() {
     }
     logTagged(LogLevel::Info, "render", "OpenGL ES: %s, %s on %s", reinterpret_cast<const char*>(glGetString(GL_VERSION)),
               reinterpret_cast<const char*>(glGetString(GL_RENDERER)), surface_->getName());
+    GLint maxTexture = 0;
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxTexture);
+    if (maxTexture > 0) Image::setMaxTextureSize(maxTexture);
     vertexBuffer_ = gl::genBuffer();
     indexBuffer_ = gl::genBuffer();
     std::vector<GLushort> indices(indexedQuads * 6);

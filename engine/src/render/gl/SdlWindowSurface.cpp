@@ -2,9 +2,34 @@
 
 #include <SDL2/SDL.h>
 
+#include <string_view>
+
 #include "engine/base/Log.h"
 
 namespace engine {
+namespace {
+
+bool isInvisibleDriver(const char* driver) {
+    return SDL_strcasecmp(driver, "offscreen") == 0 || SDL_strcasecmp(driver, "dummy") == 0;
+}
+
+// True when SDL_VIDEODRIVER (one name or a comma-separated list) names the driver.
+bool driverWasAsked(const char* driver) {
+    const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+    if (!asked) return false;
+    std::string_view list(asked);
+    const size_t length = SDL_strlen(driver);
+    while (!list.empty()) {
+        size_t comma = list.find(',');
+        std::string_view name = list.substr(0, comma);
+        if (name.size() == length && SDL_strncasecmp(name.data(), driver, length) == 0) return true;
+        if (comma == std::string_view::npos) break;
+        list.remove_prefix(comma + 1);
+    }
+    return false;
+}
+
+}  // namespace
 
 std::unique_ptr<SdlWindowSurface> SdlWindowSurface::create(const Options& options) {
     std::unique_ptr<SdlWindowSurface> surface(new SdlWindowSurface());
@@ -13,6 +38,13 @@ std::unique_ptr<SdlWindowSurface> SdlWindowSurface::create(const Options& option
         return nullptr;
     }
     surface->videoStarted_ = true;
+    // With no display SDL falls back to a driver that shows nothing: a window there is invisible,
+    // so it is only taken when SDL_VIDEODRIVER asks for it (tests draw off screen on purpose).
+    if (const char* driver = SDL_GetCurrentVideoDriver(); driver && isInvisibleDriver(driver) && !driverWasAsked(driver)) {
+        logTagged(LogLevel::Error, "render", "no display: SDL could only start its \"%s\" video driver, which shows no window",
+                  driver);
+        return nullptr;
+    }
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);

@@ -309,7 +309,7 @@ TEST_F(JvmHost, TheNativesWithNoHandlerRegisteredOnlyLog) {
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     EXPECT_EQ(Java::callString("brovia/SettingsActivity", "failure"), "<null>");
-    EXPECT_FALSE(Java::callBool("brovia/SettingsActivity", "lastMusicAnswer"));
+    EXPECT_TRUE(Java::callBool("brovia/SettingsActivity", "lastMusicAnswer")) << "the default: music on";
     EXPECT_EQ(log.count(), 4u) << log.text();
 }
 

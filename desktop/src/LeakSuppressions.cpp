@@ -1,0 +1,16 @@
+// What LeakSanitizer reports in a Sanitize build of gobbleton but the game does not own: memory
+// that system libraries (Mesa's drivers, fontconfig's caches, SDL's drivers) keep until exit. The
+// test executables carry the same list (tests/TestEnvironment.cpp). In other builds nothing calls
+// this function.
+
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libEGL_mesa\n"
+           "leak:libGLX_mesa\n"
+           "leak:swrast_dri\n"
+           "leak:libgallium\n"
+           "leak:libLLVM\n"
+           "leak:libfontconfig\n"
+           "leak:libdbus\n"
+           "leak:libSDL2\n"
+           "leak:libglapi\n";
+}
