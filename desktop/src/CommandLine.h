@@ -4,7 +4,7 @@
 //   gobbleton [--headless] [--scale 1.0|0.5] [--platform NAME] [--locale NAME] [--assets DIR]
 //             [--writable DIR] [--frames N] [--script FILE] [--trace FILE] [--seed N]
 //
-// "--name value" and "--name=value" are both accepted. --help prints the usage.
+// "--name value" and "--name=value" are both accepted. --help prints the usage on standard output.
 
 #include <cstdint>
 #include <optional>

@@ -1,7 +1,8 @@
 #pragma once
 // The desktop runner: sets the application up from the command line, starts the game's delegate
 // through the start hook, and runs frames until the script ends, the frame count is reached, the
-// game ends the director or the window is closed.
+// game ends the director or the window is closed (or, headless, SIGINT arrives: the run ends as
+// "quit" does).
 //
 // Exit codes: 0 for a normal end, 1 when the run cannot start (no window, a failed launch), 2 for
 // bad arguments or a bad script line.

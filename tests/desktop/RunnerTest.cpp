@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -349,6 +350,96 @@ TEST_F(RunnerTest, HeadlessRunsItsFramesWithNoDisplayAndNoSoundCard) {
     EXPECT_EQ(events.back().num("frames"), 60);
     EXPECT_NEAR(events.back().num("t"), 1.0, 1e-9) << "60 frames of 1/60 s";
 }
+
+TEST_F(RunnerTest, InterruptingAHeadlessRunEndsItLikeQuit) {
+    dir_.write("script.txt", "wait 3600\n");
+    ProgramOptions options;
+    options.workingDirectory = dir_.path();
+    const std::string tracePath = dir_.file("trace.jsonl");
+    auto started = std::chrono::steady_clock::time_point{};
+    options.interruptWhen = [&] {
+        // Once the scene runs (the trace says so), let it draw a few frames, then Ctrl-C.
+        if (TempDir::read(tracePath).find("\"scene.run\"") == std::string::npos) return false;
+        if (started == std::chrono::steady_clock::time_point{}) started = std::chrono::steady_clock::now();
+        return std::chrono::steady_clock::now() - started > std::chrono::milliseconds(300);
+    };
+    ProgramRun run = runProgram(GOBBLETON_TESTBED,
+                                {"--headless", "--script", "script.txt", "--trace", "trace.jsonl", "--writable", "w"},
+                                options);
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    std::vector<JsonValue> events = trace();
+    ASSERT_FALSE(events.empty());
+    EXPECT_EQ(events.back().str("event"), "run.end");
+    EXPECT_GT(events.back().num("frames"), 0);
+    EXPECT_LT(events.back().num("t"), 3600) << "the wait was cut short";
+    EXPECT_NE(run.err.find("interrupted"), std::string::npos) << run.err;
+}
+
+TEST_F(RunnerTest, AScriptSavedWithAByteOrderMarkRuns) {
+    ProgramRun run = play("\xEF\xBB\xBFtap 960 540\nwait 0.1\n");
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(logs(trace(), "switch on").size(), 1u);
+}
+
+TEST_F(RunnerTest, ATraceThatWouldReplaceTheScriptOrTheSettingsIsRefused) {
+    const std::string script = "tap 960 540\nwait 0.1\n";
+    dir_.write("script.txt", script);
+    const std::string settings = "# gobbleton settings 1\nb switch=false\nend\n";
+    dir_.write("writable/settings.txt", settings);
+    std::filesystem::create_symlink(dir_.file("script.txt"), dir_.file("link.txt"));
+    const std::pair<std::string, const char*> cases[] = {
+        {"script.txt", "is the script"},
+        {"./sub/../script.txt", "is the script"},
+        {"link.txt", "is the script"},
+        {"writable/settings.txt", "is the settings file"},
+        {dir_.file("writable/settings.txt"), "is the settings file"},
+    };
+    std::filesystem::create_directories(dir_.file("sub"));
+    for (const auto& [trace, message] : cases) {
+        SCOPED_TRACE(trace);
+        ProgramRun run =
+            testbed({"--headless", "--script", "script.txt", "--trace", trace, "--writable", "writable"});
+        EXPECT_EQ(run.exitCode, 2);
+        EXPECT_NE(run.err.find(message), std::string::npos) << run.err;
+        EXPECT_EQ(TempDir::read(dir_.file("script.txt")), script);
+        EXPECT_EQ(TempDir::read(dir_.file("writable/settings.txt")), settings);
+    }
+}
+
+TEST_F(RunnerTest, AnEmptyAssetFolderIsOneClearError) {
+    std::filesystem::create_directories(dir_.file("empty"));
+    ProgramRun run = testbed({"--headless", "--frames", "1", "--assets", "empty"});
+    EXPECT_EQ(run.exitCode, 2);
+    EXPECT_NE(run.err.find("--assets empty is empty"), std::string::npos) << run.err;
+    EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+}
+
+TEST_F(RunnerTest, HelpGoesToStandardOutput) {
+    ProgramRun run = testbed({"--help"});
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.out.rfind("usage: gobbleton", 0), 0u) << run.out;
+    EXPECT_NE(run.out.find("--trace FILE"), std::string::npos);
+    EXPECT_EQ(run.err, "");
+}
+
+#ifdef GOBBLETON_PROGRAM
+TEST_F(RunnerTest, WithNoDisplayAWindowRunStopsAtOnceWithTheReason) {
+    // SDL would fall back to its invisible offscreen driver and the game would play to no one.
+    ProgramOptions options;
+    options.workingDirectory = dir_.path();
+    options.environment = {{"DISPLAY", std::nullopt},
+                           {"WAYLAND_DISPLAY", std::nullopt},
+                           {"SDL_VIDEODRIVER", std::nullopt},
+                           {"SDL_AUDIODRIVER", "dummy"}};
+    options.timeoutSeconds = 60;
+    ProgramRun run = runProgram(GOBBLETON_PROGRAM, {"--writable", "w"}, options);
+    EXPECT_FALSE(run.timedOut);
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_NE(run.err.find("no window could be opened (is there a display? --headless runs without one)"),
+              std::string::npos)
+        << run.err;
+}
+#endif
 
 TEST_F(RunnerTest, WindowRunTakesTheSameScript) {
     // A real SDL window on the offscreen driver (no display server needed). SDL loads and unloads
