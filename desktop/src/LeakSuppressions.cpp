@@ -14,3 +14,10 @@ extern "C" const char* __lsan_default_suppressions() {
            "leak:libSDL2\n"
            "leak:libglapi\n";
 }
+
+#if defined(__SANITIZE_ADDRESS__)
+// A window's GL driver is loaded and unloaded by SDL; once unloaded, what it keeps can no longer be
+// attributed to a library (or reached from its globals) and LeakSanitizer reports it as the game's.
+// The sanitizer build therefore keeps every library it loads until exit: unloading is a no-op.
+extern "C" int dlclose(void*) { return 0; }
+#endif

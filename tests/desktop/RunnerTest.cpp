@@ -423,6 +423,23 @@ TEST_F(RunnerTest, HelpGoesToStandardOutput) {
 }
 
 #ifdef GOBBLETON_PROGRAM
+TEST_F(RunnerTest, TheGameInAWindowEndsCleanlyWithLeakReportsOn) {
+    // In the sanitizer build this is the sanitizer's gobbleton: what the system's graphics and
+    // font libraries keep must not be reported as the game's leaks.
+    ProgramOptions options;
+    options.workingDirectory = dir_.path();
+    options.environment = {{"DISPLAY", std::nullopt},
+                           {"WAYLAND_DISPLAY", std::nullopt},
+                           {"SDL_VIDEODRIVER", "offscreen"},
+                           {"SDL_AUDIODRIVER", "dummy"},
+                           {"ASAN_OPTIONS", std::nullopt},
+                           {"LSAN_OPTIONS", std::nullopt}};
+    ProgramRun run =
+        runProgram(GOBBLETON_PROGRAM, {"--frames", "30", "--assets", GOBBLETON_TEST_ASSETS, "--writable", "w"}, options);
+    EXPECT_EQ(run.exitCode, 0) << run.err.substr(run.err.size() > 4000 ? run.err.size() - 4000 : 0);
+    EXPECT_EQ(run.err.find("LeakSanitizer"), std::string::npos);
+}
+
 TEST_F(RunnerTest, WithNoDisplayAWindowRunStopsAtOnceWithTheReason) {
     // SDL would fall back to its invisible offscreen driver and the game would play to no one.
     ProgramOptions options;

@@ -167,7 +167,13 @@ bool FileUtils::realPathIsInsideRoots(const std::string& path) const {
         for (const auto& root : searchPaths_) {
             if (inside(root)) return true;
         }
-        if (inside(getWritablePath())) return true;
+        // The writable directory as far as it is known: looking a file up must not create it.
+        std::string writable;
+        {
+            std::lock_guard lock(writableMutex_);
+            writable = writablePath_;
+        }
+        if (!writable.empty() && inside(writable)) return true;
     }
     logTagged(LogLevel::Warning, "files", "refused \"%s\": a link leads outside the asset and writable directories",
               printable(path).c_str());

@@ -66,7 +66,9 @@ Image samplePicture() {
 
 // Sets the TIFF's width and height entries in place (values that fit the entries' type).
 std::string withTiffSize(std::string tiff, uint32_t width, uint32_t height) {
-    auto u16 = [&](size_t at) { return static_cast<uint32_t>(static_cast<uint8_t>(tiff[at]) | static_cast<uint8_t>(tiff[at + 1]) << 8); };
+    auto u16 = [&](size_t at) {
+        return static_cast<uint32_t>(static_cast<uint8_t>(tiff[at]) | static_cast<uint8_t>(tiff[at + 1]) << 8);
+    };
     auto u32 = [&](size_t at) { return u16(at) | u16(at + 2) << 16; };
     size_t ifd = u32(4);
     uint32_t entries = u16(ifd);

@@ -335,7 +335,8 @@ TEST_F(ParticleTest, TexturesComeFromFilesOrFromTheDescriptionItself) {
 
 TEST_F(ParticleTest, TheDesignersSourcePositionIsOnlyWhereTheSystemStarts) {
     // Designers save the emitter's place on their canvas; the game then puts the system where it wants.
-    assets_.write("placed.plist", plistOf(baseKeys(), {{"sourcePositionx", real(700)}, {"sourcePositiony", real(-300)}}));
+    assets_.write("placed.plist",
+                  plistOf(baseKeys(), {{"sourcePositionx", real(700)}, {"sourcePositiony", real(-300)}}));
     ParticleSystem* system = ParticleSystem::create("placed.plist");
     EXPECT_EQ(system->getPosition(), (Vec2{700, -300}));
     system->setPosition(160, 90);

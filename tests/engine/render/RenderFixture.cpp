@@ -119,10 +119,13 @@ std::string pngBytes(const std::vector<PngChunk>& chunks) {
         for (int shift = 24; shift >= 0; shift -= 8) out.push_back(static_cast<char>((v >> shift) & 0xFF));
     };
     for (const PngChunk& chunk : chunks) {
-        be32(static_cast<uint32_t>(chunk.claimedLength >= 0 ? chunk.claimedLength : static_cast<long long>(chunk.data.size())));
+        const long long length =
+            chunk.claimedLength >= 0 ? chunk.claimedLength : static_cast<long long>(chunk.data.size());
+        be32(static_cast<uint32_t>(length));
         std::string body = chunk.type + chunk.data;
         out += body;
-        be32(static_cast<uint32_t>(crc32(0, reinterpret_cast<const Bytef*>(body.data()), static_cast<uInt>(body.size()))));
+        be32(static_cast<uint32_t>(
+            crc32(0, reinterpret_cast<const Bytef*>(body.data()), static_cast<uInt>(body.size()))));
     }
     return out;
 }

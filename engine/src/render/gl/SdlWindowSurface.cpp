@@ -40,9 +40,10 @@ std::unique_ptr<SdlWindowSurface> SdlWindowSurface::create(const Options& option
     surface->videoStarted_ = true;
     // With no display SDL falls back to a driver that shows nothing: a window there is invisible,
     // so it is only taken when SDL_VIDEODRIVER asks for it (tests draw off screen on purpose).
-    if (const char* driver = SDL_GetCurrentVideoDriver(); driver && isInvisibleDriver(driver) && !driverWasAsked(driver)) {
-        logTagged(LogLevel::Error, "render", "no display: SDL could only start its \"%s\" video driver, which shows no window",
-                  driver);
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (driver && isInvisibleDriver(driver) && !driverWasAsked(driver)) {
+        logTagged(LogLevel::Error, "render",
+                  "no display: SDL could only start its \"%s\" video driver, which shows no window", driver);
         return nullptr;
     }
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
