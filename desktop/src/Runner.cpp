@@ -77,7 +77,7 @@ bool sameFile(const std::string& a, const std::string& b) {
 // Ends a headless run at the next frame, as "quit" does (a window run gets SDL_QUIT instead).
 volatile std::sig_atomic_t interrupted = 0;
 
-extern "C" void onInterrupt(int) { interrupted = 1; }
+void onInterrupt(int) { interrupted = 1; }
 
 class Runner : public ScriptTarget {
 public:

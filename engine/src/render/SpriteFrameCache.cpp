@@ -73,7 +73,7 @@ std::string withPngExtension(const std::string& plist) {
 
 // The name to load `name` by: beside the plist at plistPath first, then on the search paths; empty
 // when neither has it. Names that would leave their folder are refused (with the files' log line).
-std::string findBeside(const std::string& plistPath, const std::string& name) {
+std::string locateTexture(const std::string& plistPath, const std::string& name) {
     FileUtils& files = FileUtils::shared();
     if (name.empty()) return {};
     if (name.front() != '/') {
@@ -128,7 +128,7 @@ void SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist, const s
     }
     Texture2D* texture = nullptr;
     for (const std::string& name : candidates) {
-        std::string found = findBeside(path, name);
+        std::string found = locateTexture(path, name);
         if (!found.empty()) {
             texture = TextureCache::shared().addImage(found);
             break;

@@ -159,7 +159,18 @@ const Value::Bytes& Value::asBytes() const {
 Value& Value::set(std::string key, Value value) {
     if (!isDict()) data_ = DictData{};
     DictData& dict = std::get<DictData>(data_);
-    if (Value* existing = const_cast<Value*>(find(key))) {
+    Value* existing = nullptr;
+    if (!dict.index.empty()) {
+        if (auto found = dict.index.find(key); found != dict.index.end()) existing = &dict.entries[found->second].second;
+    } else {
+        for (auto& entry : dict.entries) {
+            if (entry.first == key) {
+                existing = &entry.second;
+                break;
+            }
+        }
+    }
+    if (existing) {
         *existing = std::move(value);
         return *existing;
     }

@@ -8,8 +8,9 @@
 //   metadata: { format: 2, textureFileName: "atlas.png", realTextureFileName: "atlas.png",
 //               size: "{w,h}" }
 //
-// The texture file is looked up beside the plist first, then through FileUtils; without a name in
-// the metadata it is the plist's name with ".png". Frame names are literal. A name that two loaded
+// The texture: the metadata's textureFileName, then its realTextureFileName (often a path on the
+// artist's machine), then the plist's name with ".png", the first that exists; each is looked up
+// beside the plist first, then through FileUtils. Frame names are literal. A name that two loaded
 // atlases both hold keeps the frame loaded first (one log line). Removing an atlas removes the
 // frames it brought; its texture then goes at the next TextureCache::removeUnusedTextures.
 //

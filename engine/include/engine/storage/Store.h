@@ -24,6 +24,8 @@
 //
 // Writing: flush() writes a temporary file beside the settings file, syncs it, renames it over the
 // old one and syncs the directory, so a crash at any moment leaves either the old or the new file.
+// The temporary gets a fresh name and is created exclusively (mode 0600, so the settings are the
+// player's alone): nothing planted beside the settings, such as a symbolic link, is written through.
 // Values only reach the disk on flush(); the game flushes after every write. A flush never writes a
 // file larger than maxFileBytes.
 //
