@@ -11,6 +11,7 @@
 #include "engine/physics/PhysicsBody.h"
 #include "engine/physics/PhysicsShape.h"
 #include "engine/physics/PhysicsShapeCache.h"
+#include "engine/render/SpriteFrame.h"
 #include "game/day/activities/ActivityDinner.h"
 #include "game/monster/MonsterMouth.h"
 #include "game/objects/Food.h"
@@ -107,6 +108,26 @@ TEST_F(ActivityDinnerTest, ADishDropsOntoTheTableWithItsOutlineBody) {
     EXPECT_LT(dinner->salt->getPositionY(), 0.45f * H);
     EXPECT_NEAR(dinner->salt->getPositionX(), 0.2f * W, 30);
     EXPECT_NEAR(dinner->table->getPositionY(), 0, 1);
+}
+
+TEST_F(ActivityDinnerTest, EverySchoolDishOutlineLiesOnItsPicture) {
+    for (int n = 1; n <= ActivityDinner::numberOfFoods; ++n) {
+        engine::SpriteFrame* frame =
+            engine::SpriteFrameCache::shared().getSpriteFrameByName("dinner_food" + std::to_string(n) + ".png");
+        ASSERT_NE(frame, nullptr) << n;
+        const engine::Size size = frame->getOriginalSize();
+        const auto& outline = ActivityDinner::schoolOutline(n);
+        ASSERT_FALSE(outline.empty()) << n;
+        for (const std::vector<Vec2>& polygon : outline) {
+            EXPECT_GE(polygon.size(), 3u) << n;
+            for (const Vec2& p : polygon) {
+                EXPECT_GE(p.x, 0) << n;
+                EXPECT_GE(p.y, 0) << n;
+                EXPECT_LE(p.x, size.width) << n;
+                EXPECT_LE(p.y, size.height) << n;
+            }
+        }
+    }
 }
 
 TEST_F(ActivityDinnerTest, EatenDishesAreFollowedByTheRestOfTheOrderAndStartAgain) {
