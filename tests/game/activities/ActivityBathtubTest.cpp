@@ -221,6 +221,31 @@ TEST_F(ActivityBathtubTest, DrawsOnlyFramesOfTheEveningSheets) {
     EXPECT_EQ(missingArt(), std::vector<std::string>{});
 }
 
+class ActivityBathtubProfileTest : public EveningProfileTest {};
+
+TEST_P(ActivityBathtubProfileTest, TheBathHasItsPicturesAndFoams) {
+    ActivityBathtub* bath = stage->bathtubActivity;
+    ASSERT_EQ(enter(Activity::Bathtub), bath);
+    const Vec2 belly = worldOf(monster) + Vec2{0, -0.1f * CustomGlobals::canvasSize.height};
+    touchBegan(worldOf(bath->soap));
+    for (int k = 0; k < 6; ++k) {
+        touchMoved(belly + Vec2{8.0f * static_cast<float>(k), 0});
+        stepFrames(2);
+    }
+    touchEnded(belly);
+    EXPECT_NE(monster->body->getChildByName(Soap::foamName), nullptr);
+    stepSeconds(2);
+    WaterToy* toy = bath->waterToy.get();
+    ASSERT_NE(toy, nullptr);
+    // Afloat: just under the water line (its buoyancy is reckoned in points, so on the small
+    // canvas it floats a little deeper).
+    EXPECT_GT(toy->getPositionY(), 0.15f * CustomGlobals::canvasSize.height);
+    EXPECT_LT(toy->getPositionY(), 0.27f * CustomGlobals::canvasSize.height);
+    EXPECT_EQ(missingArt(), std::vector<std::string>{});
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryDay, ActivityBathtubProfileTest, everyDayAndProfile(), dayAndProfileName);
+
 class ActivityBathtubShotsTest : public ActivityBathtubTest {
 protected:
     bool withView() const override { return true; }

@@ -268,6 +268,24 @@ TEST_P(ActivityDinnerDayKindsTest, DishesTakeTheirBodiesFromTheEveningShapeFile)
 INSTANTIATE_TEST_SUITE_P(FarmAndMuseum, ActivityDinnerDayKindsTest,
                          ::testing::Values(static_cast<int>(DayType::Farm), static_cast<int>(DayType::Museum)));
 
+class ActivityDinnerProfileTest : public EveningProfileTest {};
+
+TEST_P(ActivityDinnerProfileTest, DinnerHasItsPicturesAndADishOnTheTable) {
+    ActivityDinner* dinner = stage->dinnerActivity;
+    ASSERT_EQ(enter(Activity::Dinner, 3.5), dinner);
+    int dishes = 0;
+    for (engine::Node* child : dinner->getChildren()) {
+        if (child->getName() != "food") continue;
+        ++dishes;
+        EXPECT_GT(child->getPositionY(), 0);
+        EXPECT_LT(child->getPositionY(), 0.5f * CustomGlobals::canvasSize.height);
+    }
+    EXPECT_EQ(dishes, 1);
+    EXPECT_EQ(missingArt(), std::vector<std::string>{});
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryDay, ActivityDinnerProfileTest, everyDayAndProfile(), dayAndProfileName);
+
 TEST_F(ActivityDinnerTest, DrawsOnlyFramesOfTheEveningSheets) {
     stepSeconds(1);
     EXPECT_EQ(missingArt(), std::vector<std::string>{});

@@ -146,6 +146,20 @@ TEST_F(ActivityGoToSleepTest, TheResetPutsTheBedroomBack) {
     EXPECT_FALSE(bedtime->starParticles->isActive());
 }
 
+class ActivityGoToSleepProfileTest : public EveningProfileTest {};
+
+TEST_P(ActivityGoToSleepProfileTest, TheBedroomHasItsPicturesAndTheSignWorks) {
+    ActivityGoToSleep* bedtime = stage->goToSleepActivity;
+    ASSERT_EQ(enter(Activity::GoToSleep), bedtime);
+    tap(worldOf(bedtime->goodNightFrames[0]));
+    EXPECT_TRUE(bedtime->goodNightShown);
+    stepSeconds(3);
+    EXPECT_EQ(monster->state, MonsterState::Asleep);
+    EXPECT_EQ(missingArt(), std::vector<std::string>{});
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryDay, ActivityGoToSleepProfileTest, everyDayAndProfile(), dayAndProfileName);
+
 TEST_F(ActivityGoToSleepTest, DrawsOnlyFramesOfTheEveningSheets) {
     tap(sign());
     stepSeconds(1);

@@ -18,6 +18,7 @@
 #include "engine/audio/AudioEngine.h"
 #include "engine/audio/AudioEvent.h"
 #include "engine/base/Geometry.h"
+#include "engine/physics/PhysicsShapeCache.h"
 #include "engine/platform/Application.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/SpriteFrameCache.h"
@@ -48,6 +49,7 @@ protected:
         shutDown();
         GameLayer::resetActivityCreators();
         engine::SpriteFrameCache::resetShared();
+        engine::PhysicsShapeCache::getInstance().removeAllShapes();
         ContextManager::selectedDay = 0;
         ContextManager::plannedDays.clear();
         ContextManager::currentActivityIndex.clear();
@@ -55,8 +57,9 @@ protected:
         CustomGlobals::musicId = engine::AudioEngine::InvalidId;
     }
 
-    // The stage on the given day kind with the evening loaded and nothing on screen yet.
-    void startEvening(int dayType, bool withView = false, bool musicOn = false) {
+    // The stage on the given day kind with the evening loaded and nothing on screen yet, in the
+    // full art profile (1920 x 1080) or, with scale 0.5, the reduced one (960 x 540, "_sd" art).
+    void startEvening(int dayType, bool withView = false, bool musicOn = false, float scale = 1.0f) {
         DraggableObject::draggingLock.clear();
         CustomGlobals::canvasSize = {W, H};
         CustomGlobals::visibleSize = {W, H};
@@ -70,7 +73,9 @@ protected:
         const char* assets = std::getenv("GOBBLETON_ASSETS");
         config.assetsDirectory = assets ? assets : "";
         config.writableDirectory = writable.path() + "/";
+        config.scale = scale;
         app = std::make_unique<engine::Application>(config);
+        if (scale != 1.0f) CustomGlobals::initResolutionSize(nullptr);
         if (withView) app->createView("Gobbleton");
         app->getAudio().setObserver([this](const engine::AudioEvent& event) { record(event); });
         CustomGlobals::initResources();
@@ -182,6 +187,25 @@ protected:
     std::map<int, float> volumes;
     GameLayer* stage = nullptr;
     Monster* monster = nullptr;
+};
+
+// One evening activity on each day kind, in both art profiles.
+struct DayAndProfile {
+    int dayType;
+    float scale;
+};
+inline std::string dayAndProfileName(const ::testing::TestParamInfo<DayAndProfile>& info) {
+    static const char* const days[] = {"School", "Farm", "Museum"};
+    return std::string(days[info.param.dayType]) + (info.param.scale == 1.0f ? "Full" : "Reduced");
+}
+inline auto everyDayAndProfile() {
+    return ::testing::Values(DayAndProfile{0, 1.0f}, DayAndProfile{1, 1.0f}, DayAndProfile{2, 1.0f},
+                             DayAndProfile{0, 0.5f}, DayAndProfile{1, 0.5f}, DayAndProfile{2, 0.5f});
+}
+
+class EveningProfileTest : public EveningTest, public ::testing::WithParamInterface<DayAndProfile> {
+protected:
+    void SetUp() override { startEvening(GetParam().dayType, false, false, GetParam().scale); }
 };
 
 }  // namespace eveningtest
