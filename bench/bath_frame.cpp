@@ -110,8 +110,8 @@ void BM_BathFrameShowering(benchmark::State& state) {
     // them all and none is washed away.
     const Vec2 centre = scene.monster->getParent()->convertToWorldSpace(scene.monster->getPosition());
     for (int k = 0; k < 20; ++k) {
-        scene.bath->soap->addFoam(
-            scene.bath->convertToNodeSpace({centre.x + 150 + static_cast<float>(k % 5) * 20, centre.y - 200 + static_cast<float>(k) * 12}));
+        scene.bath->soap->addFoam(scene.bath->convertToNodeSpace(
+            {centre.x + 150 + static_cast<float>(k % 5) * 20, centre.y - 200 + static_cast<float>(k) * 12}));
     }
     const Vec2 head =
         scene.bath->shower->head->getParent()->convertToWorldSpace(scene.bath->shower->head->getPosition()) +

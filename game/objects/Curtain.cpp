@@ -55,6 +55,8 @@ void Curtain::toggleWithSound(bool withSound) {
     if (withSound) {
         if (engine::AudioEngine* audio = engine::AudioEngine::current()) audio->play("curtains.mp3");
     }
-    if (isOpen) close();
-    else open();
+    if (isOpen)
+        close();
+    else
+        open();
 }

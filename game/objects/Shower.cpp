@@ -70,7 +70,8 @@ bool Shower::initShower() {
 bool Shower::onTouchBegan(engine::Touch* touch) {
     if (!grab(touch)) return false;
     sprayParticles->resetSystem();
-    if (engine::AudioEngine* audio = engine::AudioEngine::current()) showerAudioId = audio->play("shower.mp3", false, 1.0f);
+    if (engine::AudioEngine* audio = engine::AudioEngine::current())
+        showerAudioId = audio->play("shower.mp3", false, 1.0f);
     startFollow(this);
     return true;
 }

@@ -120,8 +120,8 @@ void Soap::rub() {
                                            soapAudioId = engine::AudioEngine::InvalidId;
                                        })));
     canFoam = false;
-    runAction(
-        engine::Sequence::create(engine::DelayTime::create(foamPause), engine::CallFunc::create([this] { canFoam = true; })));
+    runAction(engine::Sequence::create(engine::DelayTime::create(foamPause),
+                                       engine::CallFunc::create([this] { canFoam = true; })));
     addFoam(touchLocation);
 }
 
@@ -153,8 +153,8 @@ engine::Sprite* Soap::addFoam(const Vec2& atParentPoint) {
     foam->setRotation(static_cast<float>(engine::platformRandom() % 180));
     body->addChild(foam);
     foam->setScale(static_cast<float>((engine::platformRandom() & 7) + 1) / 10.0f + 0.2f);
-    foam->setOpacity(static_cast<uint8_t>(
-        std::trunc((static_cast<float>(engine::platformRandom() % 40) / 100.0f + 0.6f) * 255.0f)));
+    foam->setOpacity(
+        static_cast<uint8_t>(std::trunc((static_cast<float>(engine::platformRandom() % 40) / 100.0f + 0.6f) * 255.0f)));
     foam->setName(foamName);
     return foam;
 }
@@ -166,8 +166,10 @@ void Soap::update(float dt) {
     if (!isDragging) return;
     const Vec2 position = getPosition();
     const float distance = position.distance(touchLocation);
-    if (distance < snapDistance) setPosition(touchLocation);
-    else setPosition(position + moveDirection * (chaseFactor * distance));
+    if (distance < snapDistance)
+        setPosition(touchLocation);
+    else
+        setPosition(position + moveDirection * (chaseFactor * distance));
 }
 
 // A soap taken away while it rubs would leave its looping sound running: it stops with the soap.

@@ -23,8 +23,8 @@ engine::WeakRef<Food> Spice::currentFood;
 namespace {
 
 // The outline of the shaker picture, in its pixels from the bottom-left corner.
-const std::vector<Vec2> shakerOutline{{46, 22},   {8, 66},    {6, 276},   {62, 352},  {134, 352},
-                                      {182, 298}, {184, 164}, {178, 52},  {144, 18},  {46, 22}};
+const std::vector<Vec2> shakerOutline{{46, 22},   {8, 66},    {6, 276},  {62, 352}, {134, 352},
+                                      {182, 298}, {184, 164}, {178, 52}, {144, 18}, {46, 22}};
 
 }  // namespace
 
@@ -45,7 +45,8 @@ bool Spice::initWithFrame(const std::string& frameName) {
     const engine::Size size = getContentSize();
     std::vector<Vec2> points;
     points.reserve(shakerOutline.size());
-    for (const Vec2& p : shakerOutline) points.push_back({p.x * dsf - 0.5f * size.width, p.y * dsf - 0.5f * size.height});
+    for (const Vec2& p : shakerOutline)
+        points.push_back({p.x * dsf - 0.5f * size.width, p.y * dsf - 0.5f * size.height});
     engine::PhysicsBody* body = engine::PhysicsBody::createPolygon(points, material);
     body->setRotationEnable(false);
     body->setVelocityLimit(velocityLimit * dsf);

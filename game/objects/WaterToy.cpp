@@ -30,8 +30,8 @@ WaterToy* WaterToy::create(int index) {
 
 bool WaterToy::initWithIndex(int index) {
     toyIndex = std::clamp(index, 1, 3);
-    initWithSpriteFrame(engine::SpriteFrameCache::shared().getSpriteFrameByName("bathtub_toy" +
-                                                                                std::to_string(toyIndex) + ".png"));
+    initWithSpriteFrame(
+        engine::SpriteFrameCache::shared().getSpriteFrameByName("bathtub_toy" + std::to_string(toyIndex) + ".png"));
     setTag(Monster::idleFollowTag);
     monsterFollows = true;
     rotationEnabled = true;
@@ -133,6 +133,8 @@ void WaterToy::update(float dt) {
     }
 
     const float lean = getRotation();
-    if (lean > uprightTolerance) body->applyTorque(body->getMass() * rightingTorquePerMass);
-    else if (lean < -uprightTolerance) body->applyTorque(body->getMass() * -rightingTorquePerMass);
+    if (lean > uprightTolerance)
+        body->applyTorque(body->getMass() * rightingTorquePerMass);
+    else if (lean < -uprightTolerance)
+        body->applyTorque(body->getMass() * -rightingTorquePerMass);
 }

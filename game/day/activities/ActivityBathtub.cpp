@@ -87,8 +87,8 @@ void ActivityBathtub::load() {
     const float vh = CustomGlobals::visibleSize.height;
     const float dsf = CustomGlobals::deviceScaleFactor;
 
-    engine::Sprite* background = engine::Sprite::create(CustomGlobals::getProfiledResourceName(
-        CustomGlobals::getSelectedDayResourceName("bathtub_background"), ""));
+    engine::Sprite* background = engine::Sprite::create(
+        CustomGlobals::getProfiledResourceName(CustomGlobals::getSelectedDayResourceName("bathtub_background"), ""));
     background->setAnchorPoint({0.5f, 0.0f});
     background->setGlobalZOrder(-1);
     background->setPosition(0.5f * vw, 0);
@@ -98,8 +98,8 @@ void ActivityBathtub::load() {
     backWater->setGlobalZOrder(-1);
     addChild(backWater);
     const float s = splashSpeed * dsf;
-    backWater->runAction(splashCycle(backWater, {{0.5f * w, s}, {0.5f * w, -s}, {0.5f * w, s}, {0.5f * w, -s}},
-                                     splashInterval));
+    backWater->runAction(
+        splashCycle(backWater, {{0.5f * w, s}, {0.5f * w, -s}, {0.5f * w, s}, {0.5f * w, -s}}, splashInterval));
 
     WaterToy* toy = WaterToy::create(static_cast<int>(engine::platformRandom() % 3) + 1);
     toy->setPosition(0.25f * vw, 0.25f * h);

@@ -65,8 +65,8 @@ void ActivityGoToSleep::load() {
     const float vh = CustomGlobals::visibleSize.height;
     const float dsf = CustomGlobals::deviceScaleFactor;
 
-    engine::Sprite* background = engine::Sprite::create(CustomGlobals::getProfiledResourceName(
-        CustomGlobals::getSelectedDayResourceName("goodnight_background"), ""));
+    engine::Sprite* background = engine::Sprite::create(
+        CustomGlobals::getProfiledResourceName(CustomGlobals::getSelectedDayResourceName("goodnight_background"), ""));
     background->setAnchorPoint({0.5f, 0.0f});
     background->setGlobalZOrder(-1);
     background->setPosition(0.5f * vw, 0);
@@ -91,7 +91,8 @@ void ActivityGoToSleep::load() {
 
     goodNightFrames.clear();
     for (int n = 1; n <= goodNightFrameCount; ++n) {
-        engine::Sprite* frame = engine::Sprite::createWithSpriteFrameName("wakeup_goodnight" + std::to_string(n) + ".png");
+        engine::Sprite* frame =
+            engine::Sprite::createWithSpriteFrameName("wakeup_goodnight" + std::to_string(n) + ".png");
         frame->setGlobalZOrder(-1);
         frame->setPosition(0.115f * vw, 0.3f * h);
         addChild(frame);
@@ -168,7 +169,8 @@ void ActivityGoToSleep::showGoodNight() {
         engine::MoveBy::create(signBounceDuration, {0, 0.3f * bounce->getContentSize().height}), signElasticPeriod));
     goodNightFrames[2]->runAction(engine::Sequence::create(engine::FadeIn::create(signFadeDuration),
                                                            engine::DelayTime::create(signHoldDuration)));
-    if (curtain && curtain->isOpen && darkLayer) darkLayer->runAction(engine::FadeTo::create(curtainDuration(), dimDarkness));
+    if (curtain && curtain->isOpen && darkLayer)
+        darkLayer->runAction(engine::FadeTo::create(curtainDuration(), dimDarkness));
     if (Monster* monster = stageMonster()) monster->sleep(true);
     if (engine::AudioEngine* audio = engine::AudioEngine::current()) {
         lullabyAudioId = audio->play("lullaby.mp3", false, 1.0f);

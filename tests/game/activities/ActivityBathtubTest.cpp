@@ -210,7 +210,8 @@ TEST_F(ActivityBathtubTest, BubblesRiseAndPopWhenTapped) {
     const Vec2 at = worldOf(bubble);
     tap(at);
     EXPECT_EQ(bubble->getOpacity(), 0);
-    EXPECT_TRUE(std::any_of(played.begin(), played.end(), [](const std::string& f) { return f.rfind("bubble_0", 0) == 0; }));
+    EXPECT_TRUE(
+        std::any_of(played.begin(), played.end(), [](const std::string& f) { return f.rfind("bubble_0", 0) == 0; }));
     stepSeconds(1.1);
     EXPECT_EQ(bubble->getOpacity(), Bubble::risingOpacity);
     EXPECT_LT(bubble->getPositionY(), 0.3f * H) << "it starts again near the bottom";

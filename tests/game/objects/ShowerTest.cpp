@@ -64,7 +64,7 @@ TEST_F(ShowerTest, WashingCountsOnlyTheHorizontalDistance) {
         float dy;
         bool washed;
     };
-    const Case cases[] = {{0, 0, true}, {0, -300, true}, {0, 250, true}, {150, -200, true},
+    const Case cases[] = {{0, 0, true},    {0, -300, true}, {0, 250, true},     {150, -200, true},
                           {-199, 0, true}, {201, 0, false}, {-400, -100, false}};
     std::vector<std::pair<engine::RefPtr<engine::Sprite>, Case>> blobs;
     const Vec2 centre = worldOf(monster);

@@ -30,7 +30,8 @@ protected:
     }
     int bursts() const {
         int n = 0;
-        for (const engine::Node* child : activity->getChildren()) n += dynamic_cast<const engine::ParticleSystem*>(child) != nullptr;
+        for (const engine::Node* child : activity->getChildren())
+            n += dynamic_cast<const engine::ParticleSystem*>(child) != nullptr;
         return n;
     }
     Spice* salt = nullptr;
