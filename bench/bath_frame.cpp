@@ -11,6 +11,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -26,6 +27,8 @@
 #include "game/day/GameScene.h"
 #include "game/day/activities/ActivityBathtub.h"
 #include "game/foundation/CustomGlobals.h"
+#include "game/foundation/effects/WaterColumn.h"
+#include "game/foundation/effects/WaterNode.h"
 #include "game/monster/Monster.h"
 #include "game/monster/MonsterBody.h"
 #include "game/objects/Shower.h"
@@ -99,7 +102,16 @@ struct Bath {
 void BM_BathFrameResting(benchmark::State& state) {
     Bath scene;
     Director* director = Director::getInstance();
-    for (auto _ : state) director->stepFrame();
+    float travelled = 0;
+    float last = scene.bath->frontWater->columns[0]->height;
+    for (auto _ : state) {
+        director->stepFrame();
+        const float now = scene.bath->frontWater->columns[0]->height;
+        travelled += std::fabs(now - last);
+        last = now;
+    }
+    // How far the front surface's first column moved per frame: the waves were simulated.
+    state.counters["wave"] = benchmark::Counter(travelled, benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_BathFrameResting)->Unit(benchmark::kMicrosecond);
 

@@ -133,6 +133,20 @@ TEST_F(ActivityGoToSleepTest, GoingHomeEndsTheLullaby) {
     EXPECT_FLOAT_EQ(musicVolume(), CustomGlobals::musicVolume);
 }
 
+TEST_F(ActivityGoToSleepTest, WithMusicOffTheLullabyStillPlaysAndNoVolumeIsRestored) {
+    app.reset();
+    shutDown();
+    startEvening(static_cast<int>(DayType::School), false, false);
+    bedtime = stage->goToSleepActivity;
+    ASSERT_EQ(enter(Activity::GoToSleep), bedtime);
+    tap(sign());
+    EXPECT_TRUE(isPlaying("lullaby.mp3"));
+    volumes.clear();
+    stage->moveToPreviousActivity();
+    EXPECT_FALSE(isPlaying("lullaby.mp3"));
+    EXPECT_TRUE(volumes.empty()) << "with music off no music volume is set back";
+}
+
 TEST_F(ActivityGoToSleepTest, TheResetPutsTheBedroomBack) {
     tap(sign());
     tap(curtainHalf());
