@@ -12,6 +12,9 @@
 #include "engine/storage/Store.h"
 #include "game/day/ContextManager.h"
 #include "game/day/GameScene.h"
+#include "game/day/activities/ActivityBathtub.h"
+#include "game/day/activities/ActivityDinner.h"
+#include "game/day/activities/ActivityGoToSleep.h"
 #include "game/foundation/CustomGlobals.h"
 #include "game/monster/Monster.h"
 
@@ -34,6 +37,9 @@ Creator makes(T* GameLayer::*field) {
 //     creators[A::Breakfast] = makes(&GameLayer::breakfastActivity);
 Creators gameCreators() {
     Creators creators{};
+    creators[A::Bathtub] = makes(&GameLayer::bathtubActivity);
+    creators[A::Dinner] = makes(&GameLayer::dinnerActivity);
+    creators[A::GoToSleep] = makes(&GameLayer::goToSleepActivity);
     return creators;
 }
 
