@@ -12,6 +12,10 @@
 #include "engine/storage/Store.h"
 #include "game/day/ContextManager.h"
 #include "game/day/GameScene.h"
+#include "game/day/activities/ActivityMuseumFossil.h"
+#include "game/day/activities/ActivityMuseumPaint.h"
+#include "game/day/activities/ActivityMuseumPlanetarium.h"
+#include "game/day/activities/ActivityMuseumRocket.h"
 #include "game/foundation/CustomGlobals.h"
 #include "game/monster/Monster.h"
 
@@ -34,6 +38,10 @@ Creator makes(T* GameLayer::*field) {
 //     creators[A::Breakfast] = makes(&GameLayer::breakfastActivity);
 Creators gameCreators() {
     Creators creators{};
+    creators[A::MuseumFossil] = makes(&GameLayer::museumFossilActivity);
+    creators[A::MuseumPaint] = makes(&GameLayer::museumPaintActivity);
+    creators[A::MuseumRocket] = makes(&GameLayer::museumRocketActivity);
+    creators[A::MuseumPlanetarium] = makes(&GameLayer::museumPlanetariumActivity);
     return creators;
 }
 
