@@ -3,6 +3,7 @@
 
 #include "MuseumFixture.h"
 
+#include "engine/base/Random.h"
 #include "engine/physics/PhysicsBody.h"
 #include "engine/render/SpriteFrame.h"
 #include "game/day/activities/ActivityMuseumRocket.h"
@@ -132,6 +133,26 @@ TEST_F(RocketTest, ABuiltRocketFliesAwayAndTheNextOneIsLaidOut) {
     stepSeconds(2.0);
     buildRocket();
     EXPECT_EQ(playCount("Rocket_flies_away.mp3"), 2);
+}
+
+TEST_F(RocketTest, EveryDesignIsAssembledPieceByPiece) {
+    for (int v = 1; v <= 3; ++v) {
+        rocket->cleanActivity();
+        engine::setPlatformRandomSource([v] { return static_cast<uint32_t>(v - 1); });
+        rocket->addRocketShapeGoal();
+        engine::seedPlatformRandom(engine::DefaultRandomSeed);
+        ASSERT_EQ(design(), v);
+        stepSeconds(2.0);
+        const std::vector<Shape*> pieces = rocket->shapes;
+        for (size_t k = 0; k < pieces.size(); ++k) {
+            dragPiece(pieces[k], worldOf(rocket->goals[k]));
+            stepSeconds(0.4);
+            EXPECT_EQ(rocket->placedCount, static_cast<int>(k + 1)) << "design " << v << ", piece " << k;
+        }
+        EXPECT_EQ(playCount("Rocket_flies_away.mp3"), v);
+        stepSeconds(5.1);
+        EXPECT_EQ(childrenNamed("rocketPiece").size(), 3u);
+    }
 }
 
 TEST_F(RocketTest, LeavingDuringTheFlightBringsAFreshRocketOnReturn) {
