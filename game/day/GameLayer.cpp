@@ -12,6 +12,9 @@
 #include "engine/storage/Store.h"
 #include "game/day/ContextManager.h"
 #include "game/day/GameScene.h"
+#include "game/day/activities/ActivityFarmApplePie.h"
+#include "game/day/activities/ActivityFarmFireFlies.h"
+#include "game/day/activities/ActivityFarmSheep.h"
 #include "game/day/activities/ActivityMuseumFossil.h"
 #include "game/day/activities/ActivityMuseumPaint.h"
 #include "game/day/activities/ActivityMuseumPlanetarium.h"
@@ -38,6 +41,9 @@ Creator makes(T* GameLayer::*field) {
 //     creators[A::Breakfast] = makes(&GameLayer::breakfastActivity);
 Creators gameCreators() {
     Creators creators{};
+    creators[A::FarmApplePie] = makes(&GameLayer::farmApplePieActivity);
+    creators[A::FarmSheep] = makes(&GameLayer::farmSheepActivity);
+    creators[A::FarmFireFlies] = makes(&GameLayer::farmFireFliesActivity);
     creators[A::MuseumFossil] = makes(&GameLayer::museumFossilActivity);
     creators[A::MuseumPaint] = makes(&GameLayer::museumPaintActivity);
     creators[A::MuseumRocket] = makes(&GameLayer::museumRocketActivity);

@@ -1,7 +1,7 @@
 // The dig site: rifts tapped open stage by stage to a fossil, at most four fossils lying about,
 // the monster's gaze on a dragged fossil, and a visit that starts with closed rocks.
 
-#include "MuseumFixture.h"
+#include "AfternoonFixture.h"
 
 #include "engine/physics/PhysicsBody.h"
 #include "engine/render/SpriteFrame.h"
@@ -9,11 +9,11 @@
 #include "game/objects/Fossil.h"
 #include "game/objects/Rift.h"
 
-using namespace museumtest;
+using namespace afternoontest;
 
 namespace {
 
-class FossilTest : public MuseumTest {
+class FossilTest : public AfternoonTest {
 protected:
     void SetUp() override { start(1.0f); }
     void start(float scale, bool withView = false) {

@@ -1,6 +1,6 @@
 #pragma once
-// The museum day's afternoon on the real stage: a headless application with the generated assets,
-// the game scene, the stage monster built from a definition, the museum afternoon loaded by the
+// An afternoon on the real stage: a headless application with the generated assets, the game
+// scene, the stage monster built from a definition, the afternoon of a day kind loaded by the
 // stage's own loader with the game's activity classes, and one activity placed on screen and
 // turned on. Touches go through the real dispatcher, frames run on the virtual clock, sounds are
 // recorded from the virtual audio engine. With a view, frames are drawn headless and can be saved.
@@ -34,9 +34,9 @@
 #include "support/Harness.h"
 #include "support/TempDir.h"
 
-namespace museumtest {
+namespace afternoontest {
 
-class MuseumTest : public ::testing::Test, public testsupport::Harness {
+class AfternoonTest : public ::testing::Test, public testsupport::Harness {
 protected:
     void TearDown() override {
         DraggableObject::draggingLock.clear();
@@ -52,8 +52,8 @@ protected:
         CustomGlobals::isMusicOn = false;
     }
 
-    // The museum afternoon loaded, with `kind` on screen, turned on and the stage active.
-    void startMuseum(Activity::Activities kind, float scale = 1.0f, bool withView = false) {
+    // The afternoon of a day kind loaded, with `kind` on screen, turned on and the stage active.
+    void startAfternoon(DayType day, Activity::Activities kind, float scale = 1.0f, bool withView = false) {
         DraggableObject::draggingLock.clear();
         engine::ApplicationConfig config;
         config.headless = true;
@@ -77,7 +77,7 @@ protected:
         monster = stage->monster;
         monster->init(Monster::generateTwinDefinition(0), true);
 
-        ContextManager::selectedDay = static_cast<int>(DayType::Museum);
+        ContextManager::selectedDay = static_cast<int>(day);
         ContextManager::prepareTheDay();
         const ContextManager::Plan& plan = ContextManager::selectedPlan();
         const auto at = std::find(plan.begin(), plan.end(), kind);
@@ -96,6 +96,13 @@ protected:
         W = CustomGlobals::canvasSize.width;
         H = CustomGlobals::canvasSize.height;
         dsf = CustomGlobals::deviceScaleFactor;
+    }
+
+    void startMuseum(Activity::Activities kind, float scale = 1.0f, bool withView = false) {
+        startAfternoon(DayType::Museum, kind, scale, withView);
+    }
+    void startFarm(Activity::Activities kind, float scale = 1.0f, bool withView = false) {
+        startAfternoon(DayType::Farm, kind, scale, withView);
     }
 
     int playCount(const std::string& file) const {
@@ -153,4 +160,4 @@ protected:
     float dsf = 1;
 };
 
-}  // namespace museumtest
+}  // namespace afternoontest
