@@ -20,12 +20,16 @@ using engine::Vec2;
 namespace {
 
 const engine::PhysicsMaterial material{5.0f, 0.5f, 5.0f};
-// Pixels of the picture from its bottom-left corner: the foot, the body, the rim's rise.
+// Pixels of the picture from its bottom-left corner: the bottom and the two walls, leaving the
+// inside hollow so that the ingredients drop in.
 const std::vector<std::vector<Vec2>> outlines{
-    {{100, 4}, {220, 4}, {255, 35}, {160, 40}, {65, 35}},
-    {{65, 35}, {255, 35}, {300, 90}, {316, 140}, {4, 140}, {20, 90}},
-    {{4, 140}, {316, 140}, {160, 176}},
+    {{40, 30}, {50, 45}, {25, 150}, {5, 150}, {12, 90}},
+    {{90, 2}, {230, 2}, {280, 30}, {270, 45}, {50, 45}, {40, 30}},
+    {{280, 30}, {318, 150}, {292, 150}},
 };
+// The hollow itself: a sensor, so that a finger on the middle of the bowl grabs it while the
+// ingredients still drop in.
+const std::vector<Vec2> hollow{{50, 45}, {270, 45}, {292, 150}, {25, 150}};
 
 }  // namespace
 
@@ -61,11 +65,16 @@ void Bowl::addPhysicsBody() {
     const float dsf = CustomGlobals::deviceScaleFactor;
     const engine::Size size = getContentSize();
     engine::PhysicsBody* body = engine::PhysicsBody::create();
-    for (const std::vector<Vec2>& outline : outlines) {
+    auto centred = [&](const std::vector<Vec2>& outline) {
         std::vector<Vec2> points;
         for (const Vec2& p : outline) points.push_back({p.x * dsf - 0.5f * size.width, p.y * dsf - 0.5f * size.height});
-        body->addShape(engine::PhysicsShape::createPolygon(points, material));
-    }
+        return points;
+    };
+    for (const std::vector<Vec2>& outline : outlines)
+        body->addShape(engine::PhysicsShape::createPolygon(centred(outline), material));
+    engine::PhysicsShape* inside = engine::PhysicsShape::createPolygon(centred(hollow), engine::PhysicsMaterial{0, 0, 0});
+    inside->setSensor(true);
+    body->addShape(inside);
     body->setRotationEnable(false);
     body->setVelocityLimit(velocityLimit * dsf);
     PhysicsCategories::apply(body, PhysicsCategories::pieIngredient);

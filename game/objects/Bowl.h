@@ -16,8 +16,8 @@ public:
 
     static Bowl* create();
     bool init() override;
-    // Three convex outlines following the picture; density 5, restitution 0.5, friction 5, no
-    // rotation, masks 4, disabled.
+    // Three convex outlines following the picture (a wall, the bottom, a wall: the inside is
+    // hollow); density 5, restitution 0.5, friction 5, no rotation, masks 4, disabled.
     void addPhysicsBody();
 
 protected:
