@@ -14,7 +14,14 @@
 #include "game/day/GameScene.h"
 #include "game/day/activities/ActivityBathtub.h"
 #include "game/day/activities/ActivityDinner.h"
+#include "game/day/activities/ActivityFarmApplePie.h"
+#include "game/day/activities/ActivityFarmFireFlies.h"
+#include "game/day/activities/ActivityFarmSheep.h"
 #include "game/day/activities/ActivityGoToSleep.h"
+#include "game/day/activities/ActivityMuseumFossil.h"
+#include "game/day/activities/ActivityMuseumPaint.h"
+#include "game/day/activities/ActivityMuseumPlanetarium.h"
+#include "game/day/activities/ActivityMuseumRocket.h"
 #include "game/foundation/CustomGlobals.h"
 #include "game/monster/Monster.h"
 
@@ -40,6 +47,13 @@ Creators gameCreators() {
     creators[A::Bathtub] = makes(&GameLayer::bathtubActivity);
     creators[A::Dinner] = makes(&GameLayer::dinnerActivity);
     creators[A::GoToSleep] = makes(&GameLayer::goToSleepActivity);
+    creators[A::FarmApplePie] = makes(&GameLayer::farmApplePieActivity);
+    creators[A::FarmSheep] = makes(&GameLayer::farmSheepActivity);
+    creators[A::FarmFireFlies] = makes(&GameLayer::farmFireFliesActivity);
+    creators[A::MuseumFossil] = makes(&GameLayer::museumFossilActivity);
+    creators[A::MuseumPaint] = makes(&GameLayer::museumPaintActivity);
+    creators[A::MuseumRocket] = makes(&GameLayer::museumRocketActivity);
+    creators[A::MuseumPlanetarium] = makes(&GameLayer::museumPlanetariumActivity);
     return creators;
 }
 

@@ -1,0 +1,132 @@
+#include "game/day/activities/ActivityFarmSheep.h"
+
+#include "engine/actions/Actions.h"
+#include "engine/physics/PhysicsBody.h"
+#include "engine/render/Sprite.h"
+#include "game/foundation/CustomGlobals.h"
+#include "game/objects/PhysicsCategories.h"
+#include "game/objects/Razor.h"
+#include "game/objects/Sheep.h"
+
+namespace {
+
+const engine::PhysicsMaterial tableMaterial{0.1f, 0.5f, 0.1f};
+constexpr int razorGlobalZOrder = 1;
+
+}  // namespace
+
+ActivityFarmSheep* ActivityFarmSheep::create() {
+    auto* activity = new ActivityFarmSheep();
+    if (!activity->init()) {
+        delete activity;
+        return nullptr;
+    }
+    activity->autorelease();
+    return activity;
+}
+
+bool ActivityFarmSheep::init() { return initActivity(FarmSheep, outingSky); }
+
+void ActivityFarmSheep::load() {
+    loadWithBox();
+    engine::Sprite* background =
+        engine::Sprite::create(CustomGlobals::getProfiledResourceName("sheepshaving_background", ""));
+    background->setAnchorPoint({0.5f, 0});
+    background->setGlobalZOrder(-1);
+    background->setPosition(0.5f * CustomGlobals::visibleSize.width, 0);
+    addChild(background);
+
+    razor = Razor::create();
+    PhysicsCategories::apply(razor->getPhysicsBody(), PhysicsCategories::razor);
+    razor->setName("razor");
+    razor->setGlobalZOrder(razorGlobalZOrder);
+    addChild(razor);
+
+    table = engine::Sprite::createWithSpriteFrameName("sheepshaving_table.png");
+    table->setAnchorPoint({0.5f, 0});
+    const engine::Size size = table->getContentSize();
+    engine::PhysicsBody* edge = engine::PhysicsBody::createEdgeBox(engine::Size{size.width, 0.5f * size.height},
+                                                                   tableMaterial, 1, {0, -0.4f * size.height});
+    edge->setContactTestBitmask(PhysicsCategories::tableEdges.contactTest);
+    table->setPhysicsBody(edge);
+    addChild(table);
+
+    sheep = Sheep::create();
+    addChild(sheep);
+    placeProps();
+}
+
+void ActivityFarmSheep::placeProps() {
+    const float w = CustomGlobals::canvasSize.width;
+    const float h = CustomGlobals::canvasSize.height;
+    if (razor) {
+        razor->stopAllActions();
+        razor->getPhysicsBody()->setEnabled(false);
+        razor->setRotation(0);
+        razor->setPosition(0.07f * w, -0.5f * h);
+    }
+    if (table) {
+        table->stopAllActions();
+        table->setPosition(0.5f * w, -0.6f * h);
+    }
+    if (sheep) sheep->setPosition(0.8f * w, -0.5f * h);
+}
+
+void ActivityFarmSheep::turnOn() {
+    if (!razor || !sheep || !table) {
+        Activity::turnOn();
+        return;
+    }
+    const float h = CustomGlobals::canvasSize.height;
+    sheep->breathAnimation();
+    razor->runAction(engine::Sequence::create(engine::MoveBy::create(slideTime, {0, 0.7f * h}),
+                                              engine::CallFunc::create([this] {
+                                                  if (razor) razor->getPhysicsBody()->setEnabled(true);
+                                              })));
+    sheep->runAction(engine::MoveBy::create(slideTime, {0, 0.6f * h}));
+    table->runAction(engine::Sequence::create(engine::MoveBy::create(slideTime, {0, 0.6f * h}),
+                                              engine::CallFunc::create([this] {
+                                                  if (razor) razor->setGlobalZOrder(razorGlobalZOrder);
+                                                  Activity::turnOn();
+                                              })));
+}
+
+void ActivityFarmSheep::turnOff() {
+    if (sheep) sheep->stopAllActions();
+    Activity::turnOff();
+}
+
+void ActivityFarmSheep::changeSheep() {
+    if (!sheep) return;
+    const float vh = CustomGlobals::visibleSize.height;
+    sheep->runAction(engine::Sequence::create(engine::DelayTime::create(replaceWait),
+                                              engine::MoveBy::create(slideTime, {0, -0.5f * vh}),
+                                              engine::CallFunc::create([this] {
+                                                  sheep->reset();
+                                                  razor->isShaved = false;
+                                                  razor->strokeCount = 0;
+                                              }),
+                                              engine::MoveBy::create(slideTime, {0, 0.5f * vh})));
+}
+
+void ActivityFarmSheep::reset() {
+    Activity::reset();
+    if (razor) razor->stopSound();
+    placeProps();
+    if (sheep) {
+        sheep->stopAllActions();
+        sheep->setScale(1.0f);
+        sheep->reset();
+    }
+    if (razor) {
+        razor->isShaved = false;
+        razor->strokeCount = 0;
+    }
+}
+
+void ActivityFarmSheep::unload() {
+    Activity::unload();
+    razor = nullptr;
+    sheep = nullptr;
+    table = nullptr;
+}

@@ -1,0 +1,70 @@
+#include "game/objects/Fossil.h"
+
+#include <string>
+
+#include "engine/base/Log.h"
+#include "engine/base/Random.h"
+#include "engine/input/EventDispatcher.h"
+#include "engine/input/EventListenerTouchOneByOne.h"
+#include "engine/physics/PhysicsBody.h"
+#include "engine/render/SpriteFrameCache.h"
+#include "engine/scene/Director.h"
+#include "game/foundation/CustomGlobals.h"
+#include "game/monster/Monster.h"
+
+namespace {
+
+const engine::PhysicsMaterial material{0.1f, 0.5f, 0.1f};
+
+}  // namespace
+
+Fossil* Fossil::create(int kind) {
+    auto* fossil = new Fossil();
+    fossil->init(kind);
+    fossil->autorelease();
+    return fossil;
+}
+
+bool Fossil::init(int kind) {
+    const char* look = engine::platformRandom() % 2 ? "b.png" : "a.png";
+    initWithSpriteFrame(
+        engine::SpriteFrameCache::shared().getSpriteFrameByName("fossil_" + std::to_string(kind) + "_4" + look));
+    rotationEnabled = true;
+
+    const float dsf = CustomGlobals::deviceScaleFactor;
+    const engine::Size size = getContentSize();
+    engine::PhysicsBody* body = engine::PhysicsBody::createBox(engine::Size{0.7f * size.width, 0.7f * size.height},
+                                                               material, engine::Vec2{0, bodyOffsetY * dsf});
+    body->setVelocityLimit(velocityLimit * dsf);
+    body->setRotationEnable(true);
+    body->setLinearDamping(linearDamping);
+    body->setEnabled(true);
+    setPhysicsBody(body);
+
+    engine::EventListenerTouchOneByOne* listener = engine::EventListenerTouchOneByOne::create();
+    listener->setSwallowTouches(true);
+    listener->onTouchBegan = [this](engine::Touch* touch) { return onTouchBegan(touch); };
+    listener->onTouchMoved = [this](engine::Touch* touch) { drag(touch); };
+    listener->onTouchEnded = [this](engine::Touch* touch) { onTouchEnded(touch); };
+    listener->onTouchCancelled = [this](engine::Touch* touch) {
+        engine::log("%s", "onTouchCancelled");
+        onTouchEnded(touch);
+    };
+    engine::Director::getInstance()->getEventDispatcher().addEventListenerWithSceneGraphPriority(listener, this);
+
+    setName("fossil");
+    return true;
+}
+
+bool Fossil::onTouchBegan(engine::Touch* touch) {
+    if (!grab(touch)) return false;
+    startFollow(this);
+    return true;
+}
+
+void Fossil::onTouchEnded(engine::Touch* touch) {
+    if (isOtherTouch(touch)) return;
+    cancelPendingStopFollow();
+    stopFollowNow();
+    drop(touch);
+}
