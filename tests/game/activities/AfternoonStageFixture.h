@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -18,7 +19,9 @@
 #include "engine/physics/PhysicsBody.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/platform/Application.h"
+#include "engine/render/Renderer.h"
 #include "engine/render/SpriteFrameCache.h"
+#include "engine/scene/Layer.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "game/day/Activity.h"
@@ -39,6 +42,7 @@ class AfternoonStageTest : public ::testing::Test, public testsupport::Harness {
 protected:
     void TearDown() override {
         DraggableObject::draggingLock.clear();
+        sky = nullptr;
         shutDown();
         app.reset();
         engine::SpriteFrameCache::resetShared();
@@ -117,6 +121,33 @@ protected:
     }
     engine::Vec2 mouthCentre() const { return worldOf(monster->mouth); }
 
+    // Draws the next frame into shots/<name>.png beside the tests' build directory (or in
+    // $GOBBLETON_SHOTS_DIR), over a sky of the activity's colour; needs startStage(..., true).
+    std::filesystem::path shoot(const std::string& name, const Activity* activity) {
+        std::filesystem::path directory;
+        if (const char* dir = std::getenv("GOBBLETON_SHOTS_DIR"); dir && *dir) {
+            directory = dir;
+        } else {
+            std::error_code error;
+            const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", error);
+            directory = error ? std::filesystem::path("shots") : exe.parent_path().parent_path() / "shots";
+        }
+        std::filesystem::create_directories(directory);
+        if (!sky && activity) {
+            const engine::Color3B c = activity->skyColor;
+            sky = engine::LayerColor::create({c.r, c.g, c.b, 255}, W, H);
+            sky->setGlobalZOrder(-3);
+            GameScene::sharedInstance()->addChild(sky, -10);
+        }
+        const std::filesystem::path path = directory / (name + ".png");
+        bool written = false;
+        app->getRenderer()->captureScreen(path.string(), [&written](bool ok, const std::string&) { written = ok; });
+        stepFrames(1);
+        EXPECT_TRUE(written) << path;
+        return path;
+    }
+
+    engine::LayerColor* sky = nullptr;
     float W = 1920;
     float H = 1080;
     testsupport::CapturedLog log;
