@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "AfternoonStageFixture.h"
+#include "engine/physics/PhysicsShape.h"
 #include "engine/render/Label.h"
 #include "game/day/activities/ActivityAfterSchoolBasketball.h"
 #include "game/objects/Ball.h"
@@ -133,6 +134,21 @@ TEST_F(BasketballTest, LeavingTheCourtStopsTheBeatAndGivesTheMusicBack) {
     stepSeconds(1.2);
     tap(worldOf(radio) + Vec2{0, 40});
     EXPECT_TRUE(radio->isPlaying);
+}
+
+TEST_F(BasketballTest, TheRimFollowsTheArtProfileLikeTheHoop) {
+    for (float scale : {1.0f, 0.5f}) {
+        SCOPED_TRACE(scale);
+        startStage(DayType::School, scale);
+        auto* basket = static_cast<ActivityAfterSchoolBasketball*>(stage->activityOfType(Activity::AfterSchoolBasketball));
+        basket->load();
+        const engine::PhysicsShape* rim = basket->hoop->getPhysicsBody()->getFirstShape();
+        ASSERT_NE(rim, nullptr);
+        EXPECT_FLOAT_EQ(rim->getRadius(), 30 * scale);
+        EXPECT_NEAR(rim->getRadius() / basket->hoop->getContentSize().width, 30.0f / 768, 1e-3)
+            << "the same size against the hoop's picture";
+        TearDown();
+    }
 }
 
 TEST_F(BasketballTest, ShotOfABallInTheHoop) {
