@@ -3,10 +3,12 @@
 // dish that leaves the screen is replaced too, placed after the last dish still on the belt.
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 #include <set>
 
 #include "AfternoonStageFixture.h"
+#include "engine/physics/PhysicsShape.h"
 #include "engine/render/SpriteFrame.h"
 #include "game/day/activities/ActivityCafeteria.h"
 #include "game/objects/CafeteriaFood.h"
@@ -215,6 +217,27 @@ TEST_F(CafeteriaTest, TurningOffSinksTheBeltAndResetClearsIt) {
     lunch->prepare();
     EXPECT_EQ(lunch->foodOrder, order);
     EXPECT_EQ(lunch->foodOrderIndex, 10u);
+}
+
+TEST_F(CafeteriaTest, InTheReducedArtTheDishesRideAndAreEatenAlike) {
+    startStage(DayType::School, 0.5f);
+    lunch = static_cast<ActivityCafeteria*>(startActivity(Activity::Cafeteria));
+    ASSERT_EQ(W, 960);
+    for (CafeteriaFood* dish : dishes()) {
+        EXPECT_NEAR(dish->getPositionY(), 0.05f * H, 1);
+        // The outline lies on the half-size picture.
+        for (const engine::PhysicsShape* shape : dish->getPhysicsBody()->getShapes())
+            for (const Vec2& p : shape->getPoints()) {
+                EXPECT_LE(std::fabs(p.x), dish->getContentSize().width / 2 + 1);
+                EXPECT_LE(std::fabs(p.y), dish->getContentSize().height / 2 + 1);
+            }
+    }
+    CafeteriaFood* dish = dishOnScreen();
+    ASSERT_NE(dish, nullptr);
+    carry(dish, mouthCentre());
+    touchEnded(dish->centreInWorld());
+    stepFrames(1);
+    EXPECT_TRUE(dish->isEaten);
 }
 
 TEST_F(CafeteriaTest, ShotsOfTheConveyorOnEachDayKind) {
