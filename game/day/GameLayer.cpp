@@ -1,9 +1,14 @@
 #include "game/day/GameLayer.h"
 
 #include <algorithm>
+#include <cmath>
 
+#include "engine/actions/Actions.h"
+#include "engine/audio/AudioEngine.h"
 #include "engine/base/Clock.h"
 #include "engine/base/Log.h"
+#include "engine/base/Random.h"
+#include "engine/physics/PhysicsBody.h"
 #include "engine/physics/PhysicsContact.h"
 #include "engine/physics/PhysicsShapeCache.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -12,7 +17,11 @@
 #include "engine/storage/Store.h"
 #include "game/day/ContextManager.h"
 #include "game/day/GameScene.h"
+#include "game/day/activities/ActivityAfterSchoolBasketball.h"
+#include "game/day/activities/ActivityAfterSchoolFair.h"
+#include "game/day/activities/ActivityAfterSchoolKarate.h"
 #include "game/day/activities/ActivityBathtub.h"
+#include "game/day/activities/ActivityCafeteria.h"
 #include "game/day/activities/ActivityDinner.h"
 #include "game/day/activities/ActivityFarmApplePie.h"
 #include "game/day/activities/ActivityFarmFireFlies.h"
@@ -24,6 +33,7 @@
 #include "game/day/activities/ActivityMuseumRocket.h"
 #include "game/foundation/CustomGlobals.h"
 #include "game/monster/Monster.h"
+#include "game/objects/ContactObject.h"
 
 namespace {
 
@@ -54,6 +64,10 @@ Creators gameCreators() {
     creators[A::MuseumPaint] = makes(&GameLayer::museumPaintActivity);
     creators[A::MuseumRocket] = makes(&GameLayer::museumRocketActivity);
     creators[A::MuseumPlanetarium] = makes(&GameLayer::museumPlanetariumActivity);
+    creators[A::Cafeteria] = makes(&GameLayer::cafeteriaActivity);
+    creators[A::AfterSchoolFair] = makes(&GameLayer::afterSchoolFairActivity);
+    creators[A::AfterSchoolKarate] = makes(&GameLayer::afterSchoolKarateActivity);
+    creators[A::AfterSchoolBasketball] = makes(&GameLayer::afterSchoolBasketballActivity);
     return creators;
 }
 
@@ -163,7 +177,74 @@ void GameLayer::onEnter() {
 
 // Impact sounds and the basketball's score are decided here; every pair collides as its masks say.
 bool GameLayer::onContactBegin(engine::PhysicsContact& contact) {
-    (void)contact;
+    playImpactSound(contact);
+    scoreBasket(contact);
+    return true;
+}
+
+// A hard vertical hit of a prop in the active activity sounds the prop (the first of the pair
+// that can sound). A basketball sounds only against the floor. Speeds grow with the art profile
+// (gravity is 2000 x dsf), so the volume is the speed measured in dsf units: the same fall plays
+// at the same volume at 1.0 and at 0.5.
+void GameLayer::playImpactSound(engine::PhysicsContact& contact) {
+    engine::Node* a = contact.getNodeA();
+    engine::Node* b = contact.getNodeB();
+    engine::PhysicsBody* bodyA = contact.getBodyA();
+    engine::PhysicsBody* bodyB = contact.getBodyB();
+    if (!a || !b || !bodyA || !bodyB) return;
+
+    const float dsf = CustomGlobals::deviceScaleFactor > 0 ? CustomGlobals::deviceScaleFactor : 1.0f;
+    const float speedA = std::fabs(bodyA->getVelocity().y);
+    const float speedB = std::fabs(bodyB->getVelocity().y);
+    const float threshold = impactSpeedThreshold * dsf;
+    if (speedA <= threshold && speedB <= threshold) return;
+
+    if (a->getName() == "ball" && b->getName() != "box") return;
+    if (b->getName() == "ball" && a->getName() != "box") return;
+
+    const auto* activity = dynamic_cast<const Activity*>(a->getParent());
+    if (!activity || !activity->isActive()) return;
+
+    const float volume = std::clamp(std::max(speedA, speedB) / (fullVolumeSpeed * dsf), 0.0f, 1.0f);
+    if (dynamic_cast<ContactObject*>(a)) {
+        playSound(a, a->getName(), volume);
+        if (a->getName() == "rock" && b->getName() == "gem") playSound(b, "gem", volume);
+    } else if (dynamic_cast<ContactObject*>(b)) {
+        playSound(b, b->getName(), volume);
+    }
+}
+
+// A ball passing down through the hoop's sensor "line" scores. The contact's normal points from
+// the first shape to the second, in whichever order the physics library reports the pair; turned
+// to point from the ball towards the line, it points down when the ball comes from above.
+void GameLayer::scoreBasket(engine::PhysicsContact& contact) {
+    ActivityAfterSchoolBasketball* court = afterSchoolBasketballActivity;
+    if (!court || !court->isActive()) return;
+    const engine::Node* a = contact.getNodeA();
+    const engine::Node* b = contact.getNodeB();
+    const bool lineIsA = a && a->getName() == "line";
+    const bool lineIsB = b && b->getName() == "line";
+    if (!lineIsA && !lineIsB) return;
+    const float towardsLineY = lineIsB ? contact.getNormal().y : -contact.getNormal().y;
+    if (towardsLineY < 0) court->score();
+}
+
+bool GameLayer::playSound(engine::Node* node, std::string name, float volume) {
+    auto* prop = dynamic_cast<ContactObject*>(node);
+    if (!prop || !prop->canSound()) return true;
+    if (name == "ball") name += std::to_string(engine::platformRandom() % 3 + 1);
+    name += ".mp3";
+    engine::AudioEngine* audio = engine::AudioEngine::current();
+    const int id = audio ? audio->play(name, false, volume) : engine::AudioEngine::InvalidId;
+    if (id == engine::AudioEngine::InvalidId) return true;
+    prop->audioId = id;
+    // The stage keeps the prop until its guard has run out, even if its activity lets it go.
+    const engine::RefPtr<engine::Node> kept(node);
+    runAction(engine::Sequence::create(engine::DelayTime::create(ContactObject::soundGuardTime),
+                                       engine::CallFunc::create([kept] {
+                                           if (auto* guarded = dynamic_cast<ContactObject*>(kept.get()))
+                                               guarded->audioId = ContactObject::noSound;
+                                       })));
     return true;
 }
 

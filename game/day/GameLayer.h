@@ -97,6 +97,15 @@ public:
     // The stage's activity of a kind, or null when the game has none.
     Activity* activityOfType(int type) const;
 
+    // --- Contacts -----------------------------------------------------------------------------
+    // Plays a ContactObject node's impact sound, the name + ".mp3" ("ball" + 1..3 + ".mp3" for a
+    // basketball), at the volume, unless the prop sounded less than 0.2 s ago. Returns true.
+    bool playSound(engine::Node* node, std::string name, float volume);
+    // The vertical speed (x dsf, points per second) above which a contact sounds, and the one that
+    // sounds at full volume: the same fall sounds the same in both art profiles.
+    static constexpr float impactSpeedThreshold = 200.0f;
+    static constexpr float fullVolumeSpeed = 2000.0f;
+
     // --- Fields -----------------------------------------------------------------------------
     // The in-game bar, a child of the stage (held by its base class until the bar is built).
     CustomLayer* menuGameLayer = nullptr;
@@ -147,7 +156,10 @@ private:
     // A step that cannot be made: everything as it was, input given back.
     void refuseStep(int previousDirection, const char* why);
     void finishDay();
+    // The contact rule: the impact sound of the pair, then the basketball's score.
     bool onContactBegin(engine::PhysicsContact& contact);
+    void playImpactSound(engine::PhysicsContact& contact);
+    void scoreBasket(engine::PhysicsContact& contact);
 
     std::array<Activity*, Activity::numberOfActivities> activityByType_{};
     engine::RefPtr<engine::PhysicsContactListener> contactListener_;
