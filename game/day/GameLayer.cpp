@@ -25,6 +25,7 @@
 #include "game/day/activities/ActivityDinner.h"
 #include "game/day/activities/ActivityFarmApplePie.h"
 #include "game/day/activities/ActivityFarmFireFlies.h"
+#include "game/day/activities/ActivityFarmFruitCatcher.h"
 #include "game/day/activities/ActivityFarmSheep.h"
 #include "game/day/activities/ActivityGoToSleep.h"
 #include "game/day/activities/ActivityMuseumFossil.h"
@@ -57,6 +58,7 @@ Creators gameCreators() {
     creators[A::Bathtub] = makes(&GameLayer::bathtubActivity);
     creators[A::Dinner] = makes(&GameLayer::dinnerActivity);
     creators[A::GoToSleep] = makes(&GameLayer::goToSleepActivity);
+    creators[A::FarmFruitCatcher] = makes(&GameLayer::farmFruitCatcherActivity);
     creators[A::FarmApplePie] = makes(&GameLayer::farmApplePieActivity);
     creators[A::FarmSheep] = makes(&GameLayer::farmSheepActivity);
     creators[A::FarmFireFlies] = makes(&GameLayer::farmFireFliesActivity);
