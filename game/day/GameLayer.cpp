@@ -12,6 +12,8 @@
 #include "engine/storage/Store.h"
 #include "game/day/ContextManager.h"
 #include "game/day/GameScene.h"
+#include "game/day/MenuGameLayer.h"
+#include "game/day/TransitionLayer.h"
 #include "game/foundation/CustomGlobals.h"
 #include "game/monster/Monster.h"
 
@@ -108,7 +110,9 @@ bool GameLayer::init() {
     addChild(monster);
 
     createActivities();
-    // The in-game bar goes here, added last so that it draws over the activities.
+    // Added last, so that it draws over the activities.
+    menuGameLayer = MenuGameLayer::create();
+    if (menuGameLayer) addChild(menuGameLayer);
 
     setVisible(false);
     deactivate();
@@ -326,14 +330,15 @@ void GameLayer::refuseStep(int previousDirection, const char* why) {
 
 bool GameLayer::canCrossParts() const {
     GameScene* scene = GameScene::sharedInstance();
-    engine::Layer* curtain = scene ? scene->transitionLayer : nullptr;
-    // The curtain refuses while it runs a transition or a music fade.
-    return curtain && curtain->getNumberOfRunningActions() == 0;
+    TransitionLayer* curtain = scene ? scene->transitionLayer : nullptr;
+    // The curtain refuses while it runs a transition, a music fade or a night.
+    return curtain && !curtain->isBusy();
 }
 
-// The curtain's proceedWithGame goes here once the curtain is built; until then the scene has no
-// curtain and canCrossParts refuses every crossing.
-void GameLayer::proceedWithGame() {}
+void GameLayer::proceedWithGame() {
+    GameScene* scene = GameScene::sharedInstance();
+    if (scene && scene->transitionLayer) scene->transitionLayer->proceedWithGame();
+}
 
 void GameLayer::finishDay() {
     engine::Store* settings = store();

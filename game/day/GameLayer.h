@@ -58,6 +58,7 @@ class ActivitySchoolHotAir;
 class ActivitySchoolMinerals;
 class ActivitySchoolPlant;
 class ActivityWakeUp;
+class MenuGameLayer;
 class Monster;
 
 class GameLayer : public CustomLayer {
@@ -98,8 +99,8 @@ public:
     Activity* activityOfType(int type) const;
 
     // --- Fields -----------------------------------------------------------------------------
-    // The in-game bar, a child of the stage (held by its base class until the bar is built).
-    CustomLayer* menuGameLayer = nullptr;
+    // The in-game bar, a child of the stage.
+    MenuGameLayer* menuGameLayer = nullptr;
     ActivityBreakfast* breakfastActivity = nullptr;
     ActivityWakeUp* wakeUpActivity = nullptr;
     ActivityBrushTeeth* brushTeethActivity = nullptr;

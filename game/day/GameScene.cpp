@@ -7,6 +7,9 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/scene/Director.h"
 #include "game/day/GameLayer.h"
+#include "game/day/MenuGameLayer.h"
+#include "game/day/SkyLayer.h"
+#include "game/day/TransitionLayer.h"
 #include "game/foundation/CustomGlobals.h"
 #include "game/foundation/CustomLayer.h"
 
@@ -51,11 +54,15 @@ bool GameScene::init() {
 // own. The menus, the sky, the curtain, the cross-promotion page, the settings panel and the
 // parental gate are added here, at their places in this order, as their classes are built.
 void GameScene::createLayers() {
-    // The main menu, the monster menu and the sky go first.
+    // The main menu and the monster menu go first.
+    skyLayer = SkyLayer::create();
+    if (skyLayer) addChild(skyLayer);
     gameLayer = GameLayer::create();
     if (gameLayer) addChild(gameLayer);
-    // Then the curtain, the cross-promotion page, the settings panel (the main menu listens to its
-    // music and camera switches) and the parental gate.
+    transitionLayer = TransitionLayer::create();
+    if (transitionLayer) addChild(transitionLayer);
+    // Then the cross-promotion page, the settings panel (the main menu listens to its music and
+    // camera switches) and the parental gate.
 }
 
 void GameScene::listenToKeys() {
@@ -81,8 +88,8 @@ void GameScene::perform(BackKeyAction action) {
             engine::Director::getInstance()->end();
             break;
         case BackKeyAction::GoHome:
-            // The in-game bar's home button, pressed with no sender, once the bar is built.
-            engine::logTagged(engine::LogLevel::Debug, "day", "back key: going home");
+            // The in-game bar's home button, pressed with no sender.
+            if (gameLayer && gameLayer->menuGameLayer) gameLayer->menuGameLayer->homeButtonCallback(nullptr);
             break;
         case BackKeyAction::Nothing:
             break;

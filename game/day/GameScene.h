@@ -13,7 +13,7 @@
 // it through a listener of its own).
 //
 // Layers whose classes are not built yet stay null, and every use of them is guarded. The main
-// menu, the sky and the curtain are held by their base classes until their own classes exist.
+// menu is held by its base class until its own class exists.
 
 #include "engine/input/KeyCode.h"
 #include "engine/scene/Layer.h"
@@ -25,6 +25,8 @@ class GameLayer;
 class MenuMonstersLayer;
 class ParentGateLayer;
 class SettingsLayer;
+class SkyLayer;
+class TransitionLayer;
 
 class GameScene : public engine::Layer {
 public:
@@ -55,9 +57,9 @@ public:
 
     GameLayer* gameLayer = nullptr;
     CustomLayer* menuLayer = nullptr;
-    engine::Layer* skyLayer = nullptr;
+    SkyLayer* skyLayer = nullptr;
     CrossPromoLayer* crossPromoLayer = nullptr;
-    engine::Layer* transitionLayer = nullptr;
+    TransitionLayer* transitionLayer = nullptr;
     ParentGateLayer* parentGateLayer = nullptr;
     MenuMonstersLayer* menuMonstersLayer = nullptr;
     SettingsLayer* settingsLayer = nullptr;
