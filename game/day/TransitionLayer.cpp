@@ -23,6 +23,8 @@
 #include "game/foundation/CustomGlobals.h"
 #include "game/foundation/CustomLayer.h"
 #include "game/foundation/effects/SoundFade.h"
+#include "game/menus/MenuLayer.h"
+#include "game/menus/MenuMonstersLayer.h"
 #include "game/monster/Monster.h"
 
 namespace {
@@ -59,11 +61,19 @@ CustomLayer* mainMenu() {
     return scene ? scene->menuLayer : nullptr;
 }
 
-// The monster menu, as an input layer. Its own class is built with the menus; until then there is
-// none to show, switch or take the next monster from.
-CustomLayer* monsterMenu() { return nullptr; }
+MenuMonstersLayer* monsterMenu() {
+    GameScene* scene = root();
+    return scene ? scene->menuMonstersLayer : nullptr;
+}
+
 // The night moves the monster menu's choice on to its next monster (after the last, the first).
-void pickNextMonster() {}
+void pickNextMonster() {
+    MenuMonstersLayer* menu = monsterMenu();
+    if (!menu || menu->monsters.empty()) return;
+    const int count = static_cast<int>(menu->monsters.size());
+    menu->selectedIndex = menu->selectedIndex + 1 >= count ? 0 : menu->selectedIndex + 1;
+    menu->selectedMonster = menu->monsters[static_cast<size_t>(menu->selectedIndex)];
+}
 
 void show(engine::Node* node, bool shown) {
     if (node) node->setVisible(shown);

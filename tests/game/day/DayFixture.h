@@ -160,12 +160,13 @@ protected:
         config.scale = scale;
         const char* assets = std::getenv("GOBBLETON_ASSETS");
         config.assetsDirectory = assets ? assets : "";
-        config.writableDirectory = writable.path();
+        config.writableDirectory = writable.path() + "/";
         app = std::make_unique<engine::Application>(config);
+        if (!windowSize.isEmpty()) harness.director()->setFrameSize(windowSize);
         CustomGlobals::initResolutionSize(nullptr);
-        // The shared sheets with the activities' borders, the in-game bar and the curtain (the other
-        // shared sheets are the monster's and the menus').
-        for (const char* sheet : {"buttons", "buttons2", "buttons3"}) {
+        // The shared sheets, as the start-up loads them: the activities' borders, the in-game bar,
+        // the curtain, the menus and the monsters.
+        for (const char* sheet : CustomGlobals::sharedAtlases) {
             engine::SpriteFrameCache::shared().addSpriteFramesWithFile(
                 CustomGlobals::getProfiledResourceName(sheet, "plist"));
         }
@@ -263,6 +264,8 @@ protected:
 
     // Music switched on before the scene enters.
     bool musicOnAtStart = false;
+    // The window's size in pixels, when not the canvas's.
+    engine::Size windowSize;
     std::vector<engine::AudioEvent> audioEvents;
 
     testsupport::Harness harness;
