@@ -12,6 +12,7 @@
 #include "game/day/TransitionLayer.h"
 #include "game/foundation/CustomGlobals.h"
 #include "game/foundation/CustomLayer.h"
+#include "game/menus/MenuMonstersLayer.h"
 
 GameScene* GameScene::gameScene = nullptr;
 
@@ -54,7 +55,10 @@ bool GameScene::init() {
 // own. The menus, the sky, the curtain, the cross-promotion page, the settings panel and the
 // parental gate are added here, at their places in this order, as their classes are built.
 void GameScene::createLayers() {
-    // The main menu and the monster menu go first.
+    menuLayer = MenuLayer::create();
+    if (menuLayer) addChild(menuLayer);
+    menuMonstersLayer = MenuMonstersLayer::create();
+    if (menuMonstersLayer) addChild(menuMonstersLayer);
     skyLayer = SkyLayer::create();
     if (skyLayer) addChild(skyLayer);
     gameLayer = GameLayer::create();

@@ -12,12 +12,12 @@
 // bar's home button, while the bar is active; does nothing otherwise (the settings panel closes on
 // it through a listener of its own).
 //
-// Layers whose classes are not built yet stay null, and every use of them is guarded. The main
-// menu is held by its base class until its own class exists.
+// A layer that cannot be made stays null, and every use of the layers is guarded.
 
 #include "engine/input/KeyCode.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Scene.h"
+#include "game/menus/MenuLayer.h"
 
 class CrossPromoLayer;
 class CustomLayer;
@@ -56,7 +56,7 @@ public:
     void perform(BackKeyAction action);
 
     GameLayer* gameLayer = nullptr;
-    CustomLayer* menuLayer = nullptr;
+    MenuLayer* menuLayer = nullptr;
     SkyLayer* skyLayer = nullptr;
     CrossPromoLayer* crossPromoLayer = nullptr;
     TransitionLayer* transitionLayer = nullptr;

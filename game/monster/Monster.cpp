@@ -21,6 +21,7 @@
 #include "game/day/MenuGameLayer.h"
 #include "game/foundation/CustomGlobals.h"
 #include "game/foundation/effects/Shake.h"
+#include "game/menus/MenuMonstersLayer.h"
 #include "game/monster/MonsterBody.h"
 #include "game/monster/MonsterCheek.h"
 #include "game/monster/MonsterEye.h"
@@ -51,7 +52,10 @@ bool activityActive(int type) {
 }
 
 // The monster menu is on screen and takes the touches.
-bool monsterMenuActive() { return false; }
+bool monsterMenuActive() {
+    GameScene* scene = GameScene::sharedInstance();
+    return scene && scene->menuMonstersLayer && scene->menuMonstersLayer->isActive();
+}
 // The wake-up or the going-to-sleep activity is active (the monster ignores its own touches then).
 bool wakeUpActivityActive() { return activityActive(Activity::WakeUp); }
 bool goToSleepActivityActive() { return activityActive(Activity::GoToSleep); }
