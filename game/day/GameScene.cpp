@@ -12,7 +12,10 @@
 #include "game/day/TransitionLayer.h"
 #include "game/foundation/CustomGlobals.h"
 #include "game/foundation/CustomLayer.h"
+#include "game/menus/CrossPromoLayer.h"
 #include "game/menus/MenuMonstersLayer.h"
+#include "game/menus/ParentGateLayer.h"
+#include "game/menus/SettingsLayer.h"
 
 GameScene* GameScene::gameScene = nullptr;
 
@@ -65,8 +68,13 @@ void GameScene::createLayers() {
     if (gameLayer) addChild(gameLayer);
     transitionLayer = TransitionLayer::create();
     if (transitionLayer) addChild(transitionLayer);
-    // Then the cross-promotion page, the settings panel (the main menu listens to its music and
-    // camera switches) and the parental gate.
+    crossPromoLayer = CrossPromoLayer::create();
+    if (crossPromoLayer) addChild(crossPromoLayer);
+    // The main menu listens to both switches of the settings panel.
+    settingsLayer = SettingsLayer::create(menuLayer, menuLayer);
+    addChild(settingsLayer);
+    parentGateLayer = ParentGateLayer::create();
+    addChild(parentGateLayer);
 }
 
 void GameScene::listenToKeys() {
