@@ -18,48 +18,6 @@ namespace {
 
 using engine::Vec2;
 
-// A wake-up in which a tap on the monster wakes it, as the real one does, and which hides back
-// and next when it is prepared.
-class TapWakeUp : public Activity {
-public:
-    static TapWakeUp* create(Journal* journal) {
-        auto* activity = new TapWakeUp();
-        activity->journal_ = journal;
-        activity->initActivity(WakeUp, morningSky);
-        auto* listener = engine::EventListenerTouchOneByOne::create();
-        listener->onTouchBegan = [activity](engine::Touch* touch) { return activity->onTouch(touch); };
-        engine::Director::getInstance()->getEventDispatcher().addEventListenerWithSceneGraphPriority(listener,
-                                                                                                     activity);
-        activity->autorelease();
-        return activity;
-    }
-    void load() override { loadWithBox(); }
-    void prepare() override {
-        Activity::prepare();
-        MenuGameLayer* bar = GameScene::sharedInstance()->gameLayer->menuGameLayer;
-        bar->photoButton->setPosition(0, 0);
-        bar->photoButton->setScale(1);
-        bar->nextButton->setScale(0);
-        bar->backButton->setScale(0);
-        monster()->sleep(false);
-    }
-    void turnOn() override {
-        journal_->push_back("WakeUp.turnOn");
-        monster()->sleep(false);
-        Activity::turnOn();
-    }
-
-private:
-    static Monster* monster() { return GameScene::sharedInstance()->gameLayer->monster; }
-    bool onTouch(engine::Touch* touch) {
-        if (!isActive()) return false;
-        Monster* m = monster();
-        if (m->body && m->body->hitTest(touch)) m->wakeUp();
-        return true;
-    }
-    Journal* journal_ = nullptr;
-};
-
 // A breakfast whose preparation brings back in when the wake-up hid it, as the real one does.
 class ShowingBreakfast : public Activity {
 public:
@@ -92,14 +50,6 @@ protected:
         ASSERT_TRUE(bar->isActive());
         journal.clear();
         audioEvents.clear();
-    }
-
-    // Every kind but these gets a recording activity.
-    static std::vector<Kind> allBut(std::initializer_list<Kind> left) {
-        std::vector<Kind> kinds;
-        for (Kind kind : allKinds())
-            if (std::find(left.begin(), left.end(), kind) == left.end()) kinds.push_back(kind);
-        return kinds;
     }
 
     engine::Node* frameOnScreen() const {

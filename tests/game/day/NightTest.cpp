@@ -104,6 +104,33 @@ TEST_F(NightTest, AWholeNightLeadsToANewPlanAtTheWakeUpWithTheIdleLoopRunning) {
     EXPECT_NE(stage->monster->getActionByTag(Monster::idleActionTag), nullptr) << "the idle loop runs";
 }
 
+TEST_F(NightTest, EachNightMovesTheMonsterMenusChoiceOnAndTheStageMonsterBecomesIt) {
+    startFlow(0.5f);
+    MenuMonstersLayer* menu = root->menuMonstersLayer;
+    ASSERT_EQ(menu->monsters.size(), 7u);
+    menu->selectedIndex = 5;
+    menu->selectedMonster = menu->monsters[5];
+    lastEveningActivity();
+    for (int expected : {6, 0, 1}) {
+        SCOPED_TRACE(expected);
+        ContextManager::setCurrentActivityIndex(15);
+        stage->unloadActivities();
+        stage->loadEveningActivities();
+        stage->sortActivities();
+        stage->getCurrentActivity()->turnOn();
+        harness.stepSeconds(1.5);
+        press(bar->nextButton);
+        harness.stepSeconds(16);
+        EXPECT_EQ(menu->selectedIndex, expected);
+        EXPECT_EQ(menu->selectedMonster, menu->monsters[static_cast<size_t>(expected)]);
+        const MonsterDefinition& picked = menu->monsters[static_cast<size_t>(expected)]->definition;
+        EXPECT_EQ(stage->monster->definition.body, picked.body);
+        EXPECT_EQ(stage->monster->definition.bodyColor, picked.bodyColor);
+        EXPECT_EQ(stage->monster->definition.isTwin, picked.isTwin);
+        EXPECT_EQ(stage->getCurrentActivity()->type, Kind::WakeUp);
+    }
+}
+
 TEST_F(NightTest, AfterAnyNumberOfNightsTheCurtainHoldsNoNightSprite) {
     startFlow(0.5f);
     lastEveningActivity();
