@@ -192,18 +192,18 @@ void ParentGateLayer::calculatorButtonPressed(engine::Ref* sender) {
     digitOf(key)->setColor(restKey);
     playClick();
 
+    // The digits count in the order they were pressed; the second decides once its key has bounced.
     ++digitsPressed;
-    engine::FiniteTimeAction* handle = nullptr;
+    std::vector<engine::FiniteTimeAction*> steps{engine::ScaleTo::create(keyBounceDuration, keyBounceScale),
+                                                 engine::ScaleTo::create(keyBounceDuration, 1.0f)};
     if (digitsPressed == 1) {
         firstDigit = digit;
-        handle = engine::CallFunc::create([] {});
     } else {
         deactivate();
         const int thisOpening = opening;
-        handle = engine::CallFunc::create([this, thisOpening, digit] { handleSecondDigit(thisOpening, digit); });
+        steps.push_back(engine::CallFunc::create([this, thisOpening, digit] { handleSecondDigit(thisOpening, digit); }));
     }
-    engine::Action* bounce = engine::Sequence::create(engine::ScaleTo::create(keyBounceDuration, keyBounceScale),
-                                                      engine::ScaleTo::create(keyBounceDuration, 1.0f), handle);
+    engine::Action* bounce = engine::Sequence::create(steps);
     bounce->setTag(keyBounceTag);
     key->runAction(bounce);
 }

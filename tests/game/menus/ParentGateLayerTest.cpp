@@ -18,6 +18,8 @@ class ParentGateLayerTest : public ParentScreensTest {
 protected:
     void openGate(ParentGateLayerDelegate::Action action = ParentGateLayerDelegate::OpenUrl,
                   const std::string& url = "https://example.com/") {
+        // A screen over the main menu opens the gate; the main menu is off meanwhile.
+        mainMenu()->deactivate();
         screen = RecordingDelegate::create();
         root->addChild(screen);
         gate->turnOnWithDelegateActionUrl(screen, action, url);
@@ -78,6 +80,7 @@ TEST_P(GateTableTest, OnlyTheRightTwoDigitsEverSucceed) {
         openGate();
         c.play(*this, *gate);
         harness.stepSeconds(1.0);
+        EXPECT_FALSE(harness.director()->isEndRequested());
         EXPECT_EQ(screen->heard, c.heard);
         EXPECT_EQ(timesPlayed("button.mp3", before), c.clicks);
         if (!c.heard.empty()) {

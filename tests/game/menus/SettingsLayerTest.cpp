@@ -153,6 +153,8 @@ TEST_P(SettingsCloseTest, ClosesOnlyOutsideTheBoxOnTheSpotOrTheBackKey) {
         case CloseCase::OtherKey: harness.typeKey(engine::KeyCode::Space); break;
     }
     harness.stepFrames(1);
+    // The back key that closes the panel does not also quit the game.
+    EXPECT_FALSE(harness.director()->isEndRequested());
     EXPECT_EQ(!open(), c.closes);
     EXPECT_EQ(settings->musicSwitch->isEnabled(), !c.closes);
     if (!c.closes) {
@@ -183,7 +185,7 @@ TEST_F(SettingsLayerTest, TheBackKeyDoesNothingWhileThePanelIsClosed) {
     harness.stepSeconds(0.6);
     EXPECT_FALSE(settings->isVisible());
     EXPECT_FALSE(menu()->isActive());
-    EXPECT_TRUE(engine::Director::getInstance()->getRunningScene() != nullptr);
+    EXPECT_FALSE(harness.director()->isEndRequested());
 }
 
 TEST_F(SettingsLayerTest, TheClosingTouchCannotPressAMainMenuButtonBeneath) {
