@@ -273,6 +273,19 @@ TEST_F(ParentGateLayerTest, AProductBelowTenIsTypedWithALeadingZero) {
     EXPECT_EQ(screen->heard, (Heard{"failure", "success"}));
 }
 
+TEST_F(ParentGateLayerTest, TheKeysWorkInTheReducedArtProfile) {
+    startGame(0.5f);
+    ASSERT_FLOAT_EQ(CustomGlobals::deviceScaleFactor, 0.5f);
+    openGate();
+    typeNumber(wrongAnswer());
+    harness.stepSeconds(0.3);
+    gate->turnOnWithDelegateActionUrl(screen, ParentGateLayerDelegate::OpenUrl, "https://example.com/");
+    typeNumber(gate->answer);
+    EXPECT_EQ(screen->heard, (Heard{"failure", "success"}));
+    tapOn(gate->exitItem);
+    EXPECT_EQ(screen->heard, (Heard{"failure", "success"})) << "a closed gate takes no touch";
+}
+
 TEST_F(ParentGateLayerTest, ANullDelegateIsRefused) {
     startGame();
     gate->turnOnWithDelegateActionUrl(nullptr, ParentGateLayerDelegate::OpenUrl, "https://example.com/");

@@ -92,6 +92,19 @@ TEST_F(SettingsLayerTest, CameraSwitchStoresThePhotoSetting) {
     EXPECT_TRUE(settings->musicSwitch->isOn());
 }
 
+TEST_F(SettingsLayerTest, TheSwitchesWorkInTheReducedArtProfile) {
+    startGame(0.5f);
+    ASSERT_FLOAT_EQ(CustomGlobals::deviceScaleFactor, 0.5f);
+    openFromMenu();
+    tapOn(settings->cameraSwitch);
+    tapOn(settings->musicSwitch);
+    harness.stepSeconds(0.3);
+    EXPECT_FALSE(store().getBool(CustomGlobals::cameraKey, true));
+    EXPECT_FALSE(store().getBool(CustomGlobals::musicKey, true));
+    tapOn(settings->closeItem);
+    EXPECT_FALSE(open());
+}
+
 TEST_F(SettingsLayerTest, StoredStatesShowFromTheStartOfTheRun) {
     {
         // A run before this one turned both off.
