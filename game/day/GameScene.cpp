@@ -55,8 +55,7 @@ bool GameScene::init() {
 }
 
 // In drawing order: a later layer draws over an earlier one unless it sets a global Z order of its
-// own. The menus, the sky, the curtain, the cross-promotion page, the settings panel and the
-// parental gate are added here, at their places in this order, as their classes are built.
+// own (the sky draws behind everything at -3, the curtain above everything at 100).
 void GameScene::createLayers() {
     menuLayer = MenuLayer::create();
     if (menuLayer) addChild(menuLayer);
