@@ -107,7 +107,7 @@ private:
     void nightEndStep();
     void makeNightSprites();
     void removeNightSprites();
-    // The part of the day the position falls in is loaded (nothing below 0); true when one was.
+    // The part of the day the position falls in is loaded, with its dresses (nothing below 0).
     void loadPartForGame();
 
     engine::RefPtr<engine::EventListenerTouchOneByOne> touchListener_;
