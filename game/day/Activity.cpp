@@ -11,6 +11,8 @@
 #include "engine/render/TextureCache.h"
 #include "game/day/GameLayer.h"
 #include "game/day/GameScene.h"
+#include "game/day/MenuGameLayer.h"
+#include "game/day/SkyLayer.h"
 #include "game/foundation/CustomGlobals.h"
 #include "game/monster/Monster.h"
 
@@ -40,11 +42,10 @@ void stopMonsterFollow() {
     if (Monster* monster = stageMonster()) monster->stopFollow();
 }
 
-// The sky behind the stage takes the colour over the time. The sky layer is not built yet, so
-// there is nothing to tint; its tintToColorInTime is called here once it is.
+// The sky behind the stage takes the colour over the time.
 void tintSky(const engine::Color3B& colour, float seconds) {
-    (void)colour;
-    (void)seconds;
+    GameScene* scene = GameScene::sharedInstance();
+    if (scene && scene->skyLayer) scene->skyLayer->tintToColorInTime(colour, seconds);
 }
 
 engine::PhysicsWorld* worldOf(const engine::Node* node) {
@@ -69,6 +70,17 @@ engine::PhysicsShape* makeWall(float side) {
 }
 
 }  // namespace
+
+const char* Activity::kindName(int kind) {
+    static constexpr const char* names[numberOfActivities] = {
+        "WakeUp",          "Breakfast",        "BrushTeeth",        "DressUp",
+        "SchoolPlant",     "SchoolMinerals",   "SchoolChemistry",   "SchoolHotAir",
+        "Cafeteria",       "AfterSchoolFair",  "AfterSchoolKarate", "AfterSchoolBasketball",
+        "Bathtub",         "Dinner",           "GoToSleep",         "FarmFruitCatcher",
+        "FarmApplePie",    "FarmSheep",        "FarmFireFlies",     "MuseumFossil",
+        "MuseumPaint",     "MuseumRocket",     "MuseumPlanetarium"};
+    return kind >= 0 && kind < numberOfActivities ? names[kind] : "unknown";
+}
 
 bool Activity::initActivity(Activities kind, const engine::Color3B& sky) {
     if (!CustomLayer::init()) return false;
@@ -145,6 +157,7 @@ void Activity::unload() {
 }
 
 void Activity::turnOn() {
+    engine::logTagged(engine::LogLevel::Info, "day", "turn on %s", kindName(type));
     activate();
     runAction(engine::Sequence::create(engine::DelayTime::create(barActivationDelay),
                                        engine::CallFunc::create(activateInGameBar)));

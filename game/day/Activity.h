@@ -51,6 +51,8 @@ public:
         MuseumPlanetarium = 22,
     };
     static constexpr int numberOfActivities = 23;
+    // The kind's name as it reads in the enumeration ("Breakfast"); "unknown" for another value.
+    static const char* kindName(int kind);
 
     // Sky colours of the activities.
     static constexpr engine::Color3B morningSky{167, 219, 224};  // morning, school outings, lunch, bath
@@ -76,7 +78,8 @@ public:
     engine::Node* box = nullptr;
     engine::Color3B skyColor;
 
-    // activate(); 1 s later the in-game bar is activated; isOn becomes true at once.
+    // Logs "turn on <kind>" (tag "day", info), activate(); 1 s later the in-game bar is activated;
+    // isOn becomes true at once.
     void turnOn() override;
     // The slide to the neighbour in the stage's direction (see the top of this file).
     void turnOff() override;

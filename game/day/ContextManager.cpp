@@ -6,6 +6,7 @@
 #include "engine/base/Log.h"
 #include "game/day/GameLayer.h"
 #include "game/day/GameScene.h"
+#include "game/menus/MenuMonstersLayer.h"
 #include "game/monster/Monster.h"
 #include "game/monster/MonsterDefinition.h"
 
@@ -23,9 +24,13 @@ Monster* stageMonster() {
     return scene && scene->gameLayer ? scene->gameLayer->monster : nullptr;
 }
 
-// The definition of the monster picked in the monster menu. The menu is not built yet, so there
-// is no pick; its selectedMonster's definition is read here once it is.
-std::optional<MonsterDefinition> pickedMonster() { return std::nullopt; }
+// The definition of the monster picked in the monster menu; none before the first pick.
+std::optional<MonsterDefinition> pickedMonster() {
+    GameScene* scene = GameScene::sharedInstance();
+    MenuMonstersLayer* menu = scene ? scene->menuMonstersLayer : nullptr;
+    if (!menu || !menu->selectedMonster) return std::nullopt;
+    return menu->selectedMonster->definition;
+}
 
 bool hasSelectedPlan() {
     return ContextManager::isDayType(ContextManager::selectedDay) &&

@@ -32,6 +32,8 @@
 #include "game/day/activities/ActivityMuseumPaint.h"
 #include "game/day/activities/ActivityMuseumPlanetarium.h"
 #include "game/day/activities/ActivityMuseumRocket.h"
+#include "game/day/MenuGameLayer.h"
+#include "game/day/TransitionLayer.h"
 #include "game/foundation/CustomGlobals.h"
 #include "game/monster/Monster.h"
 #include "game/objects/ContactObject.h"
@@ -144,7 +146,9 @@ bool GameLayer::init() {
     addChild(monster);
 
     createActivities();
-    // The in-game bar goes here, added last so that it draws over the activities.
+    // Added last, so that it draws over the activities.
+    menuGameLayer = MenuGameLayer::create();
+    if (menuGameLayer) addChild(menuGameLayer);
 
     setVisible(false);
     deactivate();
@@ -429,14 +433,15 @@ void GameLayer::refuseStep(int previousDirection, const char* why) {
 
 bool GameLayer::canCrossParts() const {
     GameScene* scene = GameScene::sharedInstance();
-    engine::Layer* curtain = scene ? scene->transitionLayer : nullptr;
-    // The curtain refuses while it runs a transition or a music fade.
-    return curtain && curtain->getNumberOfRunningActions() == 0;
+    TransitionLayer* curtain = scene ? scene->transitionLayer : nullptr;
+    // The curtain refuses while it runs a transition, a music fade or a night.
+    return curtain && !curtain->isBusy();
 }
 
-// The curtain's proceedWithGame goes here once the curtain is built; until then the scene has no
-// curtain and canCrossParts refuses every crossing.
-void GameLayer::proceedWithGame() {}
+void GameLayer::proceedWithGame() {
+    GameScene* scene = GameScene::sharedInstance();
+    if (scene && scene->transitionLayer) scene->transitionLayer->proceedWithGame();
+}
 
 void GameLayer::finishDay() {
     engine::Store* settings = store();

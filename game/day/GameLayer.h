@@ -58,6 +58,7 @@ class ActivitySchoolHotAir;
 class ActivitySchoolMinerals;
 class ActivitySchoolPlant;
 class ActivityWakeUp;
+class MenuGameLayer;
 class Monster;
 
 class GameLayer : public CustomLayer {
@@ -107,8 +108,8 @@ public:
     static constexpr float fullVolumeSpeed = 2000.0f;
 
     // --- Fields -----------------------------------------------------------------------------
-    // The in-game bar, a child of the stage (held by its base class until the bar is built).
-    CustomLayer* menuGameLayer = nullptr;
+    // The in-game bar, a child of the stage.
+    MenuGameLayer* menuGameLayer = nullptr;
     ActivityBreakfast* breakfastActivity = nullptr;
     ActivityWakeUp* wakeUpActivity = nullptr;
     ActivityBrushTeeth* brushTeethActivity = nullptr;

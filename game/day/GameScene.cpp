@@ -7,8 +7,15 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/scene/Director.h"
 #include "game/day/GameLayer.h"
+#include "game/day/MenuGameLayer.h"
+#include "game/day/SkyLayer.h"
+#include "game/day/TransitionLayer.h"
 #include "game/foundation/CustomGlobals.h"
 #include "game/foundation/CustomLayer.h"
+#include "game/menus/CrossPromoLayer.h"
+#include "game/menus/MenuMonstersLayer.h"
+#include "game/menus/ParentGateLayer.h"
+#include "game/menus/SettingsLayer.h"
 
 GameScene* GameScene::gameScene = nullptr;
 
@@ -48,14 +55,25 @@ bool GameScene::init() {
 }
 
 // In drawing order: a later layer draws over an earlier one unless it sets a global Z order of its
-// own. The menus, the sky, the curtain, the cross-promotion page, the settings panel and the
-// parental gate are added here, at their places in this order, as their classes are built.
+// own (the sky draws behind everything at -3, the curtain above everything at 100).
 void GameScene::createLayers() {
-    // The main menu, the monster menu and the sky go first.
+    menuLayer = MenuLayer::create();
+    if (menuLayer) addChild(menuLayer);
+    menuMonstersLayer = MenuMonstersLayer::create();
+    if (menuMonstersLayer) addChild(menuMonstersLayer);
+    skyLayer = SkyLayer::create();
+    if (skyLayer) addChild(skyLayer);
     gameLayer = GameLayer::create();
     if (gameLayer) addChild(gameLayer);
-    // Then the curtain, the cross-promotion page, the settings panel (the main menu listens to its
-    // music and camera switches) and the parental gate.
+    transitionLayer = TransitionLayer::create();
+    if (transitionLayer) addChild(transitionLayer);
+    crossPromoLayer = CrossPromoLayer::create();
+    if (crossPromoLayer) addChild(crossPromoLayer);
+    // The main menu listens to both switches of the settings panel.
+    settingsLayer = SettingsLayer::create(menuLayer, menuLayer);
+    addChild(settingsLayer);
+    parentGateLayer = ParentGateLayer::create();
+    addChild(parentGateLayer);
 }
 
 void GameScene::listenToKeys() {
@@ -81,8 +99,8 @@ void GameScene::perform(BackKeyAction action) {
             engine::Director::getInstance()->end();
             break;
         case BackKeyAction::GoHome:
-            // The in-game bar's home button, pressed with no sender, once the bar is built.
-            engine::logTagged(engine::LogLevel::Debug, "day", "back key: going home");
+            // The in-game bar's home button, pressed with no sender.
+            if (gameLayer && gameLayer->menuGameLayer) gameLayer->menuGameLayer->homeButtonCallback(nullptr);
             break;
         case BackKeyAction::Nothing:
             break;

@@ -12,12 +12,12 @@
 // bar's home button, while the bar is active; does nothing otherwise (the settings panel closes on
 // it through a listener of its own).
 //
-// Layers whose classes are not built yet stay null, and every use of them is guarded. The main
-// menu, the sky and the curtain are held by their base classes until their own classes exist.
+// A layer that cannot be made stays null, and every use of the layers is guarded.
 
 #include "engine/input/KeyCode.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Scene.h"
+#include "game/menus/MenuLayer.h"
 
 class CrossPromoLayer;
 class CustomLayer;
@@ -25,6 +25,8 @@ class GameLayer;
 class MenuMonstersLayer;
 class ParentGateLayer;
 class SettingsLayer;
+class SkyLayer;
+class TransitionLayer;
 
 class GameScene : public engine::Layer {
 public:
@@ -54,10 +56,10 @@ public:
     void perform(BackKeyAction action);
 
     GameLayer* gameLayer = nullptr;
-    CustomLayer* menuLayer = nullptr;
-    engine::Layer* skyLayer = nullptr;
+    MenuLayer* menuLayer = nullptr;
+    SkyLayer* skyLayer = nullptr;
     CrossPromoLayer* crossPromoLayer = nullptr;
-    engine::Layer* transitionLayer = nullptr;
+    TransitionLayer* transitionLayer = nullptr;
     ParentGateLayer* parentGateLayer = nullptr;
     MenuMonstersLayer* menuMonstersLayer = nullptr;
     SettingsLayer* settingsLayer = nullptr;

@@ -6,9 +6,9 @@
 #include "engine/base/Log.h"
 #include "engine/platform/WindowView.h"
 #include "engine/scene/Director.h"
-#include "engine/scene/Scene.h"
 #include "game/foundation/CustomGlobals.h"
 #include "game/foundation/SettingsScreenCallbacks.h"
+#include "game/menus/VideoScene.h"
 
 // The start hook: the platform glue calls it once per start and keeps the delegate.
 std::unique_ptr<engine::ApplicationDelegate> createApplicationDelegate() {
@@ -23,10 +23,6 @@ bool hasSuccessor(const AppDelegate* self) {
     engine::Application* app = engine::Application::current();
     return app && app->getDelegate() && app->getDelegate() != self;
 }
-
-// HOOK (menus): the first scene is the logo scene, VideoScene::createScene(); until the menus
-// exist an empty scene stands in for it.
-void runFirstScene() { engine::Director::getInstance()->runWithScene(engine::Scene::create()); }
 
 }  // namespace
 
@@ -63,7 +59,8 @@ bool AppDelegate::applicationDidFinishLaunching() {
     CustomGlobals::initResources();
     engine::Director::getInstance()->setAnimationInterval(frameInterval);
     SettingsScreenCallbacks::registerHandlers();
-    runFirstScene();
+    // The logo scene, which builds the game scene at once and pushes it after the logos.
+    engine::Director::getInstance()->runWithScene(VideoScene::createScene());
     return view != nullptr;
 }
 

@@ -9,4 +9,7 @@ struct GameConfig {
     static constexpr const char* crossPromoGameId = "gobbleton";
     // The store page on which the game can be rated, when the host cannot say.
     static constexpr const char* fallbackRateURL = "https://play.google.com/store/apps/details?id=brovia.gobbleton";
+    // The studio's developer page in the store (the main menu's cross-promotion button appends its
+    // referrer query to it).
+    static constexpr const char* developerPageURL = "https://play.google.com/store/apps/dev?id=brovia";
 };

@@ -8,7 +8,9 @@
 #include "engine/scene/Director.h"
 #include "engine/storage/Store.h"
 #include "game/day/ContextManager.h"
+#include "game/day/GameScene.h"
 #include "game/foundation/CustomGlobals.h"
+#include "game/menus/MenuLayer.h"
 
 void SettingsScreenCallbacks::registerHandlers() {
     engine::Application* app = engine::Application::current();
@@ -62,12 +64,25 @@ void SettingsScreenCallbacks::resetGame() { ContextManager::resetCurrentDay(); }
 
 void SettingsScreenCallbacks::closeSettingsCallback() { mainMenuTurnOn(); }
 
-// --- Hooks ---------------------------------------------------------------------------------------
-// HOOK (main menu): call the main menu's turnOn() here (GameScene::sharedInstance()->menuLayer)
-// once the menus exist.
-void SettingsScreenCallbacks::mainMenuTurnOn() {
-    engine::logTagged(engine::LogLevel::Debug, "game", "close settings: no main menu to turn on yet");
+// --- The main menu -------------------------------------------------------------------------------
+
+namespace {
+
+MenuLayer* mainMenu() {
+    GameScene* scene = GameScene::sharedInstance();
+    return scene ? scene->menuLayer : nullptr;
 }
 
-// HOOK (main menu): call the main menu's forceSetSoundIcon() here once the menus exist.
-void SettingsScreenCallbacks::mainMenuForceSetSoundIcon() {}
+}  // namespace
+
+void SettingsScreenCallbacks::mainMenuTurnOn() {
+    if (MenuLayer* menu = mainMenu()) {
+        menu->turnOn();
+    } else {
+        engine::logTagged(engine::LogLevel::Debug, "game", "close settings: no main menu to turn on");
+    }
+}
+
+void SettingsScreenCallbacks::mainMenuForceSetSoundIcon() {
+    if (MenuLayer* menu = mainMenu()) menu->forceSetSoundIcon();
+}

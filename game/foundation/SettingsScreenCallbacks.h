@@ -30,7 +30,7 @@ public:
     // Main thread: the main menu takes input again.
     static void closeSettingsCallback();
 
-    // Hooks to the main menu, which is built elsewhere.
+    // The main menu's turnOn and forceSetSoundIcon (nothing when there is no main menu).
     static void mainMenuTurnOn();
     static void mainMenuForceSetSoundIcon();
 };

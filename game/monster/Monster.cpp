@@ -13,12 +13,15 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/scene/Director.h"
+#include "engine/ui/MenuItem.h"
 #include "game/day/Activity.h"
 #include "game/day/ContextManager.h"
 #include "game/day/GameLayer.h"
 #include "game/day/GameScene.h"
+#include "game/day/MenuGameLayer.h"
 #include "game/foundation/CustomGlobals.h"
 #include "game/foundation/effects/Shake.h"
+#include "game/menus/MenuMonstersLayer.h"
 #include "game/monster/MonsterBody.h"
 #include "game/monster/MonsterCheek.h"
 #include "game/monster/MonsterEye.h"
@@ -49,7 +52,10 @@ bool activityActive(int type) {
 }
 
 // The monster menu is on screen and takes the touches.
-bool monsterMenuActive() { return false; }
+bool monsterMenuActive() {
+    GameScene* scene = GameScene::sharedInstance();
+    return scene && scene->menuMonstersLayer && scene->menuMonstersLayer->isActive();
+}
 // The wake-up or the going-to-sleep activity is active (the monster ignores its own touches then).
 bool wakeUpActivityActive() { return activityActive(Activity::WakeUp); }
 bool goToSleepActivityActive() { return activityActive(Activity::GoToSleep); }
@@ -60,8 +66,18 @@ Node* activeCurrentActivity() {
     return activity && activity->isActive() ? activity : nullptr;
 }
 // The in-game bar's next and photo buttons (null when there is no bar).
-Node* inGameNextButton() { return nullptr; }
-Node* inGamePhotoButton() { return nullptr; }
+MenuGameLayer* inGameBar() {
+    GameLayer* layer = stage();
+    return layer ? layer->menuGameLayer : nullptr;
+}
+Node* inGameNextButton() {
+    MenuGameLayer* bar = inGameBar();
+    return bar ? bar->nextButton : nullptr;
+}
+Node* inGamePhotoButton() {
+    MenuGameLayer* bar = inGameBar();
+    return bar ? bar->photoButton : nullptr;
+}
 // The selected kind of day: 0 school, 1 farm, 2 museum.
 int selectedDay() { return ContextManager::selectedDay; }
 // A followed prop's lean direction: 1 toward it, -1 away from it.

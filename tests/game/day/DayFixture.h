@@ -30,6 +30,8 @@
 #include "game/day/ContextManager.h"
 #include "game/day/GameLayer.h"
 #include "game/day/GameScene.h"
+#include "game/day/MenuGameLayer.h"
+#include "game/day/TransitionLayer.h"
 #include "game/foundation/CustomGlobals.h"
 #include "game/foundation/CustomLayer.h"
 #include "support/CapturedLog.h"
@@ -137,7 +139,7 @@ private:
     Journal* journal_ = nullptr;
 };
 
-// An input layer standing where the in-game bar will be, to watch its activation.
+// A plain input layer, to watch its activation.
 class WatchedLayer : public CustomLayer {
 public:
     static WatchedLayer* create() {
@@ -158,12 +160,16 @@ protected:
         config.scale = scale;
         const char* assets = std::getenv("GOBBLETON_ASSETS");
         config.assetsDirectory = assets ? assets : "";
-        config.writableDirectory = writable.path();
+        config.writableDirectory = writable.path() + "/";
         app = std::make_unique<engine::Application>(config);
+        if (!windowSize.isEmpty()) harness.director()->setFrameSize(windowSize);
         CustomGlobals::initResolutionSize(nullptr);
-        // The shared sheet with the activities' borders (the other shared sheets are the monster's).
-        engine::SpriteFrameCache::shared().addSpriteFramesWithFile(
-            CustomGlobals::getProfiledResourceName("buttons", "plist"));
+        // The shared sheets, as the start-up loads them: the activities' borders, the in-game bar,
+        // the curtain, the menus and the monsters.
+        for (const char* sheet : CustomGlobals::sharedAtlases) {
+            engine::SpriteFrameCache::shared().addSpriteFramesWithFile(
+                CustomGlobals::getProfiledResourceName(sheet, "plist"));
+        }
         CustomGlobals::musicId = engine::AudioEngine::InvalidId;
         CustomGlobals::isMusicOn = musicOnAtStart;
         app->getAudio().setObserver([this](const engine::AudioEvent& event) { audioEvents.push_back(event); });
@@ -177,9 +183,8 @@ protected:
         root = GameScene::sharedInstance();
         stage = root ? root->gameLayer : nullptr;
         ASSERT_NE(stage, nullptr);
-        bar = WatchedLayer::create();
-        stage->addChild(bar);
-        stage->menuGameLayer = bar;
+        bar = stage->menuGameLayer;
+        ASSERT_NE(bar, nullptr);
     }
 
     void TearDown() override {
@@ -259,6 +264,8 @@ protected:
 
     // Music switched on before the scene enters.
     bool musicOnAtStart = false;
+    // The window's size in pixels, when not the canvas's.
+    engine::Size windowSize;
     std::vector<engine::AudioEvent> audioEvents;
 
     testsupport::Harness harness;
@@ -268,7 +275,7 @@ protected:
     engine::Scene* scene = nullptr;
     GameScene* root = nullptr;
     GameLayer* stage = nullptr;
-    WatchedLayer* bar = nullptr;
+    MenuGameLayer* bar = nullptr;
 };
 
 }  // namespace daytest

@@ -55,11 +55,10 @@ protected:
         return loads;
     }
 
-    // An idle curtain that lets the stage cross parts (its crossing itself is not built yet).
-    engine::Layer* idleCurtain() {
-        engine::Layer* curtain = engine::Layer::create();
-        root->addChild(curtain);
-        root->transitionLayer = curtain;
+    // The scene's curtain, idle: it lets the stage cross parts.
+    TransitionLayer* idleCurtain() {
+        TransitionLayer* curtain = root->transitionLayer;
+        EXPECT_FALSE(curtain->isBusy());
         return curtain;
     }
 
@@ -292,6 +291,8 @@ TEST_F(GameLayerTest, ACrossingThatTheCurtainCannotMakeNowIsRefusedAndInputComes
     journal.clear();
 
     // No curtain at all.
+    TransitionLayer* curtain = root->transitionLayer;
+    root->transitionLayer = nullptr;
     pressNext();
     EXPECT_EQ(index(), 3);
     EXPECT_EQ(stage->direction, 0);
@@ -301,7 +302,7 @@ TEST_F(GameLayerTest, ACrossingThatTheCurtainCannotMakeNowIsRefusedAndInputComes
     EXPECT_TRUE(journal.empty());
 
     // A curtain that is busy (a transition or a music fade runs on it).
-    engine::Layer* curtain = idleCurtain();
+    root->transitionLayer = curtain;
     curtain->runAction(engine::DelayTime::create(1));
     pressNext();
     EXPECT_EQ(index(), 3);
@@ -322,10 +323,13 @@ TEST_F(GameLayerTest, BackOnTheFirstActivityOfAPartCrossesBackWhenTheCurtainCan)
     prepareDay(DayType::Museum, 4);
     enterPart();
     harness.stepSeconds(1);
+    TransitionLayer* curtain = root->transitionLayer;
+    root->transitionLayer = nullptr;
     pressBack();
     EXPECT_EQ(index(), 4);
     EXPECT_TRUE(bar->isActive());
 
+    root->transitionLayer = curtain;
     idleCurtain();
     pressBack();
     EXPECT_EQ(index(), 3);
@@ -422,6 +426,8 @@ TEST_F(GameLayerTest, TheEndOfTheDayMarksTheFirstDayCompleteOnce) {
         EXPECT_EQ(index(), 16);
         EXPECT_EQ(ContextManager::currentDayPart(), DayPart::Night);
         EXPECT_TRUE(store.getBool(CustomGlobals::firstDayCompleteKey, false));
+        // The night runs to its end.
+        harness.stepSeconds(16);
     }
     EXPECT_EQ(writes, 1);
     // It is on the disk.

@@ -86,9 +86,9 @@ TEST_F(GameSceneTest, TheBackKeysRule) {
 
 TEST_F(GameSceneTest, TheBackKeyQuitsOnlyFromTheActiveMainMenu) {
     startGame();
-    WatchedLayer* menu = WatchedLayer::create();
-    root->addChild(menu);
-    root->menuLayer = menu;
+    MenuLayer* menu = root->menuLayer;
+    ASSERT_NE(menu, nullptr);
+    menu->deactivate();
 
     // In the day with the bar active: home, not quit.
     bar->activate();
@@ -118,10 +118,12 @@ TEST_F(GameSceneTest, EnteringShowsTheMainMenuAndStartsTheMenuLoopOnce) {
     EXPECT_FLOAT_EQ(app->getAudio().getVolume(CustomGlobals::musicId), 0.7f);
 
     // Entering again: the menu is shown and activated, and no second loop starts.
-    WatchedLayer* menu = WatchedLayer::create();
+    MenuLayer* menu = root->menuLayer;
+    ASSERT_NE(menu, nullptr);
+    EXPECT_TRUE(menu->isVisible());
+    EXPECT_TRUE(menu->isActive());
     menu->setVisible(false);
-    root->addChild(menu);
-    root->menuLayer = menu;
+    menu->deactivate();
     const int loop = CustomGlobals::musicId;
     root->onEnterTransitionDidFinish();
     EXPECT_TRUE(menu->isVisible());

@@ -13,7 +13,9 @@
 #include "engine/scene/Scene.h"
 #include "engine/storage/Store.h"
 #include "game/foundation/AppDelegate.h"
+#include "game/day/GameScene.h"
 #include "game/foundation/effects/SoundFade.h"
+#include "game/menus/VideoScene.h"
 
 using namespace foundationtest;
 
@@ -85,7 +87,10 @@ TEST_F(AppDelegateTest, LaunchRunsSettingsThenResolutionThenResourcesAndSucceeds
     EXPECT_TRUE(engine::SpriteFrameCache::shared().isSpriteFramesWithFileLoaded("buttons_sd.plist"))
         << "the atlases are named after the factor read just before";
     EXPECT_DOUBLE_EQ(app->getDirector().getAnimationInterval(), 1.0 / 60.0);
-    EXPECT_NE(app->getDirector().getRunningScene(), nullptr) << "a first scene is shown";
+    ASSERT_NE(VideoScene::sharedInstance(), nullptr);
+    EXPECT_EQ(app->getDirector().getRunningScene(), VideoScene::sharedInstance()->getParent())
+        << "the logo scene is shown first, never the game scene directly";
+    EXPECT_NE(GameScene::sharedInstance(), nullptr) << "built behind the logos";
 }
 
 TEST_F(AppDelegateTest, LaunchSeedsTheShakesGeneratorWithTheTimeInSeconds) {
