@@ -2,6 +2,8 @@
 // confetti at every tenth point, and moles put back in their holes, with their pop-ups stopped,
 // when the stand is prepared again.
 
+#include <cmath>
+
 #include "AfternoonStageFixture.h"
 #include "engine/render/Label.h"
 #include "engine/render/ParticleSystem.h"
@@ -62,8 +64,14 @@ TEST_F(FairTest, AMoleRisesStaysUpAndSinksBackInItsHole) {
     }
     EXPECT_GE(upFrames, 25) << "at least 0.5 s up";
     EXPECT_LE(upFrames, 330) << "at most 5.4 s up";
-    while (mole->isJumping) stepFrames(1);
-    EXPECT_NEAR(mole->getPositionY(), mole->homePosition.y, 0.5f) << "back home";
+    // It sinks back into its hole (the fair may raise it again at once, so the landing is watched
+    // frame by frame).
+    bool home = false;
+    for (int k = 0; k < 400 && !home; ++k) {
+        stepFrames(1);
+        home = std::abs(mole->getPositionY() - mole->homePosition.y) < 0.5f;
+    }
+    EXPECT_TRUE(home) << "back home";
 }
 
 TEST_F(FairTest, AHitKnocksTheMoleDownAndScores) {
@@ -76,9 +84,9 @@ TEST_F(FairTest, AHitKnocksTheMoleDownAndScores) {
     EXPECT_EQ(fair->scoreLabel->getString(), "1");
     EXPECT_EQ(playCount("boing1.mp3") + playCount("boing2.mp3"), 1);
     EXPECT_EQ(monster->followTarget.get(), mole) << "the monster looks at the mole";
-    stepSeconds(0.55);
+    stepFrames(30);  // home on the last frame of the knock (the fair may raise it again at once)
     EXPECT_NEAR(mole->getPositionY(), mole->homePosition.y, 1) << "knocked home in 0.5 s";
-    stepSeconds(1.6);
+    stepSeconds(1.65);
     EXPECT_EQ(monster->followTarget.get(), nullptr) << "for 2 s";
 }
 

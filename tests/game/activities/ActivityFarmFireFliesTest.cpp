@@ -20,6 +20,10 @@ protected:
     void start(float scale, bool withView = false) {
         startFarm(Activity::FarmFireFlies, scale, withView);
         fireflies = static_cast<ActivityFarmFireFlies*>(activity);
+        // Each firefly at a spot of its own, clear of the lantern and the in-game bar, so that a
+        // finger on one finds no other above it.
+        for (size_t k = 0; k < fireflies->fireflies.size(); ++k)
+            fireflies->fireflies[k]->setNormalizedPosition({0.3f + 0.06f * static_cast<float>(k), k % 2 ? 0.4f : 0.65f});
         stepFrames(2);
     }
     // A free firefly's place on screen now.
@@ -39,6 +43,7 @@ protected:
 
 TEST_F(FireFliesTest, TenFirefliesHoverInTheSky) {
     ASSERT_EQ(fireflies->fireflies.size(), 10u);
+    fireflies->resetFireflies();  // the activity's own random spots
     for (const Fireflie* f : fireflies->fireflies) {
         const Vec2 p = f->getPosition();
         EXPECT_GE(p.x, 0.2f * W - 40);

@@ -104,11 +104,6 @@ TEST_F(ActivityGoToSleepTest, SteppingBackWakesTheMonsterAndStopsTheLullaby) {
 }
 
 TEST_F(ActivityGoToSleepTest, NextAfterGoodNightEndsTheDayAndTheLullabyPlaysIntoTheNight) {
-    // A curtain that is free to cross, standing in for the day's transition layer.
-    engine::Layer* curtain = engine::Layer::create();
-    GameScene::sharedInstance()->addChild(curtain);
-    GameScene::sharedInstance()->transitionLayer = curtain;
-
     tap(sign());
     stepSeconds(2);
     stage->moveToNextActivity();
@@ -121,7 +116,6 @@ TEST_F(ActivityGoToSleepTest, NextAfterGoodNightEndsTheDayAndTheLullabyPlaysInto
     stage->unloadActivities();
     EXPECT_TRUE(isPlaying("lullaby.mp3"));
     EXPECT_FLOAT_EQ(musicVolume(), CustomGlobals::musicVolume);
-    GameScene::sharedInstance()->transitionLayer = nullptr;
 }
 
 TEST_F(ActivityGoToSleepTest, GoingHomeEndsTheLullaby) {

@@ -33,6 +33,7 @@
 #include "support/CapturedLog.h"
 #include "support/Harness.h"
 #include "support/TempDir.h"
+#include "support/DayStage.h"
 
 namespace afternoontest {
 
@@ -72,6 +73,7 @@ protected:
         GameLayer::resetActivityCreators();
 
         runScene(GameScene::createScene());
+        testsupport::putMenusAway();
         stage = GameScene::sharedInstance()->gameLayer;
         ASSERT_NE(stage, nullptr);
         monster = stage->monster;

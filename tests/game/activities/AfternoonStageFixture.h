@@ -35,6 +35,7 @@
 #include "support/CapturedLog.h"
 #include "support/Harness.h"
 #include "support/TempDir.h"
+#include "support/DayStage.h"
 
 namespace afternoontest {
 
@@ -79,6 +80,7 @@ protected:
             frames.addSpriteFramesWithFile(CustomGlobals::getProfiledResourceName(atlas, "plist"));
 
         runScene(GameScene::createScene());
+        testsupport::putMenusAway();
         stage = GameScene::sharedInstance()->gameLayer;
         stage->setVisible(true);
         stage->activate();

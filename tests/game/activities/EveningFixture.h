@@ -33,6 +33,7 @@
 #include "support/CapturedLog.h"
 #include "support/Harness.h"
 #include "support/TempDir.h"
+#include "support/DayStage.h"
 
 namespace eveningtest {
 
@@ -82,6 +83,7 @@ protected:
         GameLayer::resetActivityCreators();
 
         runScene(GameScene::createScene());
+        testsupport::putMenusAway();
         stage = GameScene::sharedInstance()->gameLayer;
         stage->setVisible(true);
         monster = stage->monster;
