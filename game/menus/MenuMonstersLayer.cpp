@@ -127,8 +127,10 @@ void MenuMonstersLayer::shuffleLists() {
 
 void MenuMonstersLayer::makeMonsters() {
     for (int i = 0; i < monsterCount; ++i) {
-        Monster* monster = i < regularMonsterCount ? Monster::create(Monster::generateMonsterDefinition(true, true))
-                                                   : Monster::create(Monster::generateTwinDefinition(i - regularMonsterCount));
+        const MonsterDefinition definition = i < regularMonsterCount
+                                                 ? Monster::generateMonsterDefinition(true, true)
+                                                 : Monster::generateTwinDefinition(i - regularMonsterCount);
+        Monster* monster = Monster::create(definition);
         monster->setScale(monsterScale);
         const float width = monster->getBoundingBox().size.width * monsterScale;
         monster->setPosition(monsterPosition(i, width));

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <ostream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -23,6 +24,8 @@ struct Profile {
     float width;
     float height;
 };
+
+void PrintTo(const Profile& profile, std::ostream* out) { *out << "scale " << profile.scale; }
 
 class GameRunTest : public ::testing::TestWithParam<Profile> {
 protected:

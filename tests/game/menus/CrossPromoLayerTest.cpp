@@ -11,6 +11,7 @@
 #include "engine/ui/WebView.h"
 #include "game/foundation/AppSettings.h"
 #include "game/foundation/GameConfig.h"
+#include "game/menus/MenuLayer.h"
 
 using namespace parentscreens;
 
@@ -270,6 +271,23 @@ TEST_F(CrossPromoLayerTest, TheHomeButtonClosesThePageAndTurnsTheMainMenuOn) {
     EXPECT_FALSE(onScreen());
     // A second tap on the way out does nothing.
     EXPECT_EQ(timesPlayed("button.mp3", before), 1u);
+}
+
+TEST_F(CrossPromoLayerTest, ATouchOnThePageNeverReachesTheMainMenuBeneath) {
+    startGame();
+    auto* menu = static_cast<MenuLayer*>(mainMenu());
+    openPage();
+    // A finger lands on the page over the farm button and lifts only after the page has closed
+    // and the main menu is on again.
+    const engine::Vec2 overFarm = centreOf(menu->farmButton);
+    harness.touchBegan(overFarm, 1);
+    tapOn(promo->closeMenu->getChildren().front());
+    harness.stepSeconds(CrossPromoLayer::slideDuration + 0.1);
+    ASSERT_TRUE(menu->isActive());
+    harness.touchEnded(overFarm, 1);
+    harness.stepSeconds(0.1);
+    EXPECT_TRUE(menu->isActive());
+    EXPECT_EQ(ContextManager::selectedDay, 0);
 }
 
 TEST_F(CrossPromoLayerTest, ScreenshotOfThePage) {

@@ -49,8 +49,8 @@ TEST_F(MenuLayerTest, LaidOutInBothProfiles) {
         EXPECT_FLOAT_EQ(onCanvas(menu->settingsButton).y + 0.5f * settings.size.height, vH + 2);
         EXPECT_FLOAT_EQ(onCanvas(menu->parentsButton).x - 0.5f * menu->parentsButton->getContentSize().width, -2);
         ASSERT_NE(menu->crossPromoButton, nullptr);
-        EXPECT_EQ(onCanvas(menu->crossPromoButton), (engine::Vec2{0.5f * menu->crossPromoButton->getContentSize().width,
-                                                                   0.5f * menu->crossPromoButton->getContentSize().height}));
+        const engine::Size promo = menu->crossPromoButton->getContentSize();
+        EXPECT_EQ(onCanvas(menu->crossPromoButton), (engine::Vec2{0.5f * promo.width, 0.5f * promo.height}));
         // Shown and hidden as the host's answers say (an android phone: both shown).
         EXPECT_TRUE(menu->parentsButton->getParent()->isVisible());
         EXPECT_TRUE(menu->crossPromoButton->getParent()->isVisible());

@@ -6,6 +6,7 @@
 #include "MenusFixture.h"
 
 #include <algorithm>
+#include <cmath>
 #include <set>
 
 #include "engine/base/Random.h"
@@ -181,6 +182,8 @@ TEST_F(MenuMonstersLayerTest, APickOfAReactingMonsterStartsTheDayWithoutANewReac
 
 TEST_F(MenuMonstersLayerTest, HoldingAMonsterThreeSecondsCrownsTheKingOncePerRun) {
     openFor(DayType::Museum);
+    // Pressed late in a wall-clock second: counted in whole seconds, 2.5 s would already read 3.
+    while (std::fmod(app->getRunTime(), 1.0) < 0.85) frames(1);
     harness.touchBegan(buttonPoint(3), 1);
     seconds(2.5);
     EXPECT_NE(monsters->monsters[3]->definition, Monster::generateMonsterKingDefinition()) << "not after 2.5 s";

@@ -98,12 +98,10 @@ protected:
         host->defineAnswer("getLocaleJNI", "()Ljava/lang/String;", "en");
         host->define("isInternetAvailableJNI", "()Z",
                      [this](const engine::HostArgs&) { return std::optional<engine::HostValue>(internet); });
-        for (const char* method : {"navigateToURLJNI", "savePhotoToGalleryJNI"}) {
-            host->define(method, "(Ljava/lang/String;)V",
-                         [](const engine::HostArgs&) { return std::optional<engine::HostValue>(engine::HostValue{}); });
-        }
-        host->define("navigateToDashboardJNI", "()V",
-                     [](const engine::HostArgs&) { return std::optional<engine::HostValue>(engine::HostValue{}); });
+        // The void methods answer "done".
+        for (const char* method : {"navigateToURLJNI", "savePhotoToGalleryJNI"})
+            host->defineAnswer(method, "(Ljava/lang/String;)V", engine::HostValue{});
+        host->defineAnswer("navigateToDashboardJNI", "()V", engine::HostValue{});
         host->setObserver([this](const engine::HostCallRecord& record) {
             std::string call(record.method);
             if (!record.args.empty()) call += " " + record.args[0].text();

@@ -40,7 +40,9 @@ TEST_F(VideoSceneTest, TheLogosShowAtTheirFramesThenTheGameSceneFadesInThroughWh
         // Both logos in the profile's art, centred.
         const bool sd = profile.scale == 0.5f;
         const engine::Vec2 centre{0.5f * CustomGlobals::visibleSize.width, 0.5f * CustomGlobals::visibleSize.height};
-        for (auto [sprite, file] : {std::pair{logos->publisherLogo, "bg_bv"}, std::pair{logos->studioLogo, "bg_tamsel"}}) {
+        const std::pair<engine::Sprite*, const char*> logoFiles[] = {{logos->publisherLogo, "bg_bv"},
+                                                                      {logos->studioLogo, "bg_tamsel"}};
+        for (auto [sprite, file] : logoFiles) {
             const std::string expected = std::string(file) + (sd ? "_sd.png" : ".png");
             EXPECT_EQ(sprite->getTexture(), engine::TextureCache::shared().getTextureForKey(expected)) << expected;
             EXPECT_FALSE(sprite->getTexture()->isPlaceholder()) << expected;
