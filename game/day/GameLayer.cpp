@@ -12,6 +12,10 @@
 #include "engine/storage/Store.h"
 #include "game/day/ContextManager.h"
 #include "game/day/GameScene.h"
+#include "game/day/activities/ActivityBreakfast.h"
+#include "game/day/activities/ActivityBrushTeeth.h"
+#include "game/day/activities/ActivityDressUp.h"
+#include "game/day/activities/ActivityWakeUp.h"
 #include "game/foundation/CustomGlobals.h"
 #include "game/monster/Monster.h"
 
@@ -30,10 +34,13 @@ Creator makes(T* GameLayer::*field) {
     };
 }
 
-// The activity classes of the game, one line each:
-//     creators[A::Breakfast] = makes(&GameLayer::breakfastActivity);
+// The activity classes of the game, one line each.
 Creators gameCreators() {
     Creators creators{};
+    creators[A::WakeUp] = makes(&GameLayer::wakeUpActivity);
+    creators[A::Breakfast] = makes(&GameLayer::breakfastActivity);
+    creators[A::BrushTeeth] = makes(&GameLayer::brushTeethActivity);
+    creators[A::DressUp] = makes(&GameLayer::dressUpActivity);
     return creators;
 }
 
