@@ -155,6 +155,29 @@ protected:
     }
     engine::Vec2 mouthCentre() const { return worldOf(monster->mouth); }
 
+    // Drags a prop from where it lies to a point, holds it there for a while and lets it go.
+    void carry(engine::Node* prop, engine::Vec2 to, int holdFrames = 40) {
+        const engine::Vec2 from = worldOf(prop);
+        touchBegan(from);
+        for (int i = 1; i <= 30; ++i) {
+            touchMoved(engine::Vec2::lerp(from, to, static_cast<float>(i) / 30.0f));
+            stepFrames(1);
+        }
+        stepFrames(holdFrames);
+        touchEnded(to);
+        stepFrames(2);
+    }
+    // Carries a food to the monster's open mouth and lets it go there.
+    void feed(engine::Node* food) { carry(food, mouthCentre()); }
+
+    // The children of a node with a name.
+    static std::vector<engine::Node*> childrenNamed(const engine::Node* parent, const std::string& name) {
+        std::vector<engine::Node*> found;
+        for (engine::Node* child : parent->getChildren())
+            if (child->getName() == name) found.push_back(child);
+        return found;
+    }
+
     // Sounds.
     int playCount(const std::string& file) const {
         int n = 0;
