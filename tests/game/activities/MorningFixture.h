@@ -79,6 +79,11 @@ protected:
 
     // The game on the stage, the day prepared at the position, the morning loaded and placed.
     void startMorning(int index = 0, DayType day = DayType::School, float scale = 1.0f, bool withView = false) {
+        start(index, day, scale, withView);
+    }
+    // The same at any position: the part of the day it falls in is loaded (the evening's brushing
+    // teeth is the only activity of the evening here).
+    void start(int index, DayType day, float scale, bool withView) {
         DraggableObject::draggingLock.clear();
         engine::ApplicationConfig config;
         config.headless = true;
@@ -112,7 +117,8 @@ protected:
         ContextManager::prepareTheDay();
         ContextManager::setCurrentActivityIndex(index);
         stage->unloadActivities();
-        stage->loadMorningActivities();
+        if (ContextManager::currentDayPart() == DayPart::Evening) stage->loadEveningActivities();
+        else stage->loadMorningActivities();
         stage->sortActivities();
         stepFrames(1);
         audio.clear();
