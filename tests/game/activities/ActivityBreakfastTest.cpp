@@ -213,10 +213,11 @@ TEST_F(ActivityBreakfastTest, ABagelIsToastedPoppedAndEaten) {
     EXPECT_EQ(bagel->getLocalZOrder(), 3);
     stepSeconds(2.0);  // it lands
 
+    const engine::WeakRef<Food> watched(bagel);
     feed(bagel);
     EXPECT_EQ(monster->state, MonsterState::Eating);
     stepSeconds(0.6);
-    EXPECT_EQ(bagel->getParent(), nullptr) << "eaten";
+    EXPECT_TRUE(!watched.get() || !watched->getParent()) << "eaten";
     EXPECT_EQ(toaster->bagelsOut, 0);
     EXPECT_EQ(monster->mouth->teethColor, (engine::Color3B{250, 245, 235}));
     EXPECT_EQ(bagels().size(), 1u) << "only the waiting one";
