@@ -254,6 +254,16 @@ TEST_F(ActivityBreakfastTest, FourBagelsOutAndTheFifthTapWaitsForOneToBeEaten) {
     EXPECT_TRUE(played("toaster1.mp3"));
 }
 
+TEST_F(ActivityBreakfastTest, TheMonsterLooksAtTheBagelForFiveSecondsFromTheTap) {
+    play();
+    Food* bagel = toaster->waitingBagel.get();
+    tap(toasterTop());
+    stepSeconds(4.9);
+    EXPECT_EQ(monster->followTarget.get(), bagel);
+    stepSeconds(0.2);
+    EXPECT_EQ(monster->followTarget.get(), nullptr);
+}
+
 TEST_F(ActivityBreakfastTest, ATapWithNoBagelInTheSlotIsIgnored) {
     play();
     toaster->reset();
