@@ -1,7 +1,3 @@
-#include "game/day/GameLayer.h"
-
-#include <algorithm>
-#include <cmath>
 
 #include "engine/actions/Actions.h"
 #include "engine/audio/AudioEngine.h"
@@ -16,13 +12,19 @@
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/storage/Store.h"
 #include "game/day/ContextManager.h"
+#include "game/day/GameLayer.h"
 #include "game/day/GameScene.h"
+#include "game/day/MenuGameLayer.h"
+#include "game/day/TransitionLayer.h"
 #include "game/day/activities/ActivityAfterSchoolBasketball.h"
 #include "game/day/activities/ActivityAfterSchoolFair.h"
 #include "game/day/activities/ActivityAfterSchoolKarate.h"
 #include "game/day/activities/ActivityBathtub.h"
+#include "game/day/activities/ActivityBreakfast.h"
+#include "game/day/activities/ActivityBrushTeeth.h"
 #include "game/day/activities/ActivityCafeteria.h"
 #include "game/day/activities/ActivityDinner.h"
+#include "game/day/activities/ActivityDressUp.h"
 #include "game/day/activities/ActivityFarmApplePie.h"
 #include "game/day/activities/ActivityFarmFireFlies.h"
 #include "game/day/activities/ActivityFarmFruitCatcher.h"
@@ -32,8 +34,9 @@
 #include "game/day/activities/ActivityMuseumPaint.h"
 #include "game/day/activities/ActivityMuseumPlanetarium.h"
 #include "game/day/activities/ActivityMuseumRocket.h"
-#include "game/day/MenuGameLayer.h"
-#include "game/day/TransitionLayer.h"
+#include "game/day/activities/ActivityWakeUp.h"
+#include <algorithm>
+#include <cmath>
 #include "game/foundation/CustomGlobals.h"
 #include "game/monster/Monster.h"
 #include "game/objects/ContactObject.h"
@@ -53,8 +56,7 @@ Creator makes(T* GameLayer::*field) {
     };
 }
 
-// The activity classes of the game, one line each:
-//     creators[A::Breakfast] = makes(&GameLayer::breakfastActivity);
+// The activity classes of the game, one line each.
 Creators gameCreators() {
     Creators creators{};
     creators[A::Bathtub] = makes(&GameLayer::bathtubActivity);
@@ -72,6 +74,10 @@ Creators gameCreators() {
     creators[A::AfterSchoolFair] = makes(&GameLayer::afterSchoolFairActivity);
     creators[A::AfterSchoolKarate] = makes(&GameLayer::afterSchoolKarateActivity);
     creators[A::AfterSchoolBasketball] = makes(&GameLayer::afterSchoolBasketballActivity);
+    creators[A::WakeUp] = makes(&GameLayer::wakeUpActivity);
+    creators[A::Breakfast] = makes(&GameLayer::breakfastActivity);
+    creators[A::BrushTeeth] = makes(&GameLayer::brushTeethActivity);
+    creators[A::DressUp] = makes(&GameLayer::dressUpActivity);
     return creators;
 }
 

@@ -1,6 +1,16 @@
 #include "game/objects/Blanket.h"
 
+#include "engine/actions/Actions.h"
+#include "engine/audio/AudioEngine.h"
+#include "engine/input/EventDispatcher.h"
+#include "engine/input/EventListenerTouchOneByOne.h"
+#include "engine/input/Touch.h"
 #include "engine/render/SpriteFrameCache.h"
+#include "engine/scene/Director.h"
+#include "game/day/Activity.h"
+#include "game/foundation/CustomGlobals.h"
+#include "game/objects/FollowableObject.h"
+#include "game/monster/Monster.h"
 
 bool Blanket::isActivated = false;
 
@@ -12,6 +22,33 @@ Blanket* Blanket::create() {
 }
 
 bool Blanket::initBlanket() {
+    initWithSpriteFrame(engine::SpriteFrameCache::shared().getSpriteFrameByName("wakeup_blanket.png"));
     isActivated = false;
-    return initWithSpriteFrame(engine::SpriteFrameCache::shared().getSpriteFrameByName("wakeup_blanket.png"));
+    engine::EventListenerTouchOneByOne* listener = engine::EventListenerTouchOneByOne::create();
+    listener->setSwallowTouches(true);
+    listener->onTouchBegan = [this](engine::Touch* touch) { return onTouchBegan(touch); };
+    engine::Director::getInstance()->getEventDispatcher().addEventListenerWithSceneGraphPriority(listener, this);
+    return true;
+}
+
+bool Blanket::onTouchBegan(engine::Touch* touch) {
+    auto* activity = dynamic_cast<Activity*>(getParent());
+    if (!touch || !activity || !activity->isActive()) return false;
+    if (!getBoundingBox().containsPoint(activity->convertToNodeSpace(touch->getLocation()))) return false;
+    if (getNumberOfRunningActions() > 0) return true;
+
+    if (!isActivated) {
+        isActivated = true;
+        if (activity->type == Activity::WakeUp) {
+            if (Monster* monster = FollowableObject::stageMonster()) monster->wakeUp();
+        }
+    }
+    if (engine::AudioEngine* audio = engine::AudioEngine::current()) audio->play("blanket.mp3");
+
+    const float distance = slideFraction * CustomGlobals::canvasSize.height;
+    const bool goingUp = isLowered;
+    runAction(engine::Sequence::create(
+        engine::MoveBy::create(slideDuration, engine::Vec2{0, goingUp ? distance : -distance}),
+        engine::CallFunc::create([this, goingUp] { isLowered = !goingUp; })));
+    return true;
 }

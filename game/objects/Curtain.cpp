@@ -5,49 +5,54 @@
 
 #include "engine/audio/AudioEngine.h"
 #include "engine/render/Animate.h"
-#include "engine/render/Sprite.h"
 
 Curtain* Curtain::create() {
     auto* curtain = new Curtain();
-    curtain->init();
+    curtain->initCurtain();
     curtain->autorelease();
     return curtain;
 }
 
-bool Curtain::init() {
-    engine::Node::init();
+bool Curtain::initCurtain() {
+    init();
     leftHalf = engine::Sprite::createWithSpriteFrameName("curtain1.png");
-    leftHalf->setPosition(-0.5f * leftHalf->getContentSize().width, 0);
+    const float width = leftHalf->getContentSize().width;
+    leftHalf->setPosition(-0.5f * width, 0);
     leftHalf->setGlobalZOrder(-1);
     addChild(leftHalf);
+
     rightHalf = engine::Sprite::createWithSpriteFrameName("curtain1.png");
     rightHalf->setFlippedX(true);
-    rightHalf->setPosition(0.5f * leftHalf->getContentSize().width, 0);
+    rightHalf->setPosition(0.5f * width, 0);
     rightHalf->setGlobalZOrder(-1);
     addChild(rightHalf);
 
-    std::vector<std::string> frames;
-    for (int n = 1; n <= 7; ++n) frames.push_back("curtain" + std::to_string(n) + ".png");
-    animation = engine::Animation::createWithFrameNames(frames, 0.05f);
+    std::vector<std::string> names;
+    for (int n = 1; n <= frameCount; ++n) names.push_back("curtain" + std::to_string(n) + ".png");
+    animation = engine::Animation::createWithFrameNames(names, frameDelay);
+    isOpen = false;
     return true;
 }
 
-void Curtain::play(bool backwards) {
+void Curtain::play(bool forwards) {
     for (engine::Sprite* half : {leftHalf, rightHalf}) {
+        half->stopActionByTag(animationTag);
         engine::Animate* animate = engine::Animate::create(animation.get());
-        half->runAction(backwards ? animate->reverse() : animate);
+        engine::Action* move = forwards ? static_cast<engine::Action*>(animate) : animate->reverse();
+        move->setTag(animationTag);
+        half->runAction(move);
     }
 }
 
 void Curtain::open() {
     if (isOpen) return;
-    play(false);
+    play(true);
     isOpen = true;
 }
 
 void Curtain::close() {
     if (!isOpen) return;
-    play(true);
+    play(false);
     isOpen = false;
 }
 
@@ -55,8 +60,6 @@ void Curtain::toggleWithSound(bool withSound) {
     if (withSound) {
         if (engine::AudioEngine* audio = engine::AudioEngine::current()) audio->play("curtains.mp3");
     }
-    if (isOpen)
-        close();
-    else
-        open();
+    if (isOpen) close();
+    else open();
 }

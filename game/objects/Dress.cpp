@@ -87,6 +87,8 @@ bool Dress::onTouchBegan(engine::Touch* touch) {
     if (!getBoundingBox().containsPoint(chaseTarget)) return false;
     if (!draggingLock.take(this)) return false;
 
+    // A worn dress may still be gliding back to its slot: it stays under the finger.
+    stopAllActions();
     dragTouchId = touch->getId();
     setScale(heldScale);
     if (isWorn) takeOffMonster(touch->getLocation());

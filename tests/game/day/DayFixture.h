@@ -174,6 +174,9 @@ protected:
         CustomGlobals::isMusicOn = musicOnAtStart;
         app->getAudio().setObserver([this](const engine::AudioEvent& event) { audioEvents.push_back(event); });
 
+        // Only the kinds asked for have an activity (recording ones); the game's own are left out.
+        for (int k = 0; k < Activity::numberOfActivities; ++k)
+            GameLayer::setActivityCreator(static_cast<Kind>(k), nullptr);
         for (Kind kind : kinds) {
             GameLayer::setActivityCreator(kind, [this, kind](GameLayer&) -> Activity* {
                 return RecordingActivity::create(kind, &journal);
