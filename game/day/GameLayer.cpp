@@ -12,6 +12,10 @@
 #include "engine/storage/Store.h"
 #include "game/day/ContextManager.h"
 #include "game/day/GameScene.h"
+#include "game/day/activities/ActivitySchoolChemistry.h"
+#include "game/day/activities/ActivitySchoolHotAir.h"
+#include "game/day/activities/ActivitySchoolMinerals.h"
+#include "game/day/activities/ActivitySchoolPlant.h"
 #include "game/foundation/CustomGlobals.h"
 #include "game/monster/Monster.h"
 
@@ -34,6 +38,10 @@ Creator makes(T* GameLayer::*field) {
 //     creators[A::Breakfast] = makes(&GameLayer::breakfastActivity);
 Creators gameCreators() {
     Creators creators{};
+    creators[A::SchoolPlant] = makes(&GameLayer::schoolPlantActivity);
+    creators[A::SchoolMinerals] = makes(&GameLayer::schoolMineralsActivity);
+    creators[A::SchoolChemistry] = makes(&GameLayer::schoolChemistryActivity);
+    creators[A::SchoolHotAir] = makes(&GameLayer::schoolHotAirActivity);
     return creators;
 }
 
