@@ -12,6 +12,7 @@
 #include "engine/physics/PhysicsBody.h"
 #include "engine/physics/PhysicsShape.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/render/SpriteFrame.h"
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/scene/Director.h"
 #include "game/day/activities/ActivitySchoolMinerals.h"
@@ -78,7 +79,10 @@ bool Rock::init() {
     setName("rock");
     setTag(Monster::idleFollowTag);
     rotationEnabled = true;
-    initWithSpriteFrame(engine::SpriteFrameCache::shared().getSpriteFrameByName(frameName(std::to_string(stage))));
+    // Sprite::initWithSpriteFrame would call this initialiser again.
+    engine::Sprite::init();
+    engine::SpriteFrame* frame = engine::SpriteFrameCache::shared().getSpriteFrameByName(frameName(std::to_string(stage)));
+    setSpriteFrame(frame ? frame : engine::SpriteFrameCache::shared().getPlaceholderFrame());
     setName("rock");
     setTag(Monster::idleFollowTag);
 

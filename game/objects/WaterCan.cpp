@@ -9,6 +9,7 @@
 #include "engine/input/EventListenerTouchOneByOne.h"
 #include "engine/physics/PhysicsBody.h"
 #include "engine/physics/PhysicsShape.h"
+#include "engine/render/SpriteFrame.h"
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/scene/Director.h"
 #include "game/foundation/CustomGlobals.h"
@@ -37,7 +38,10 @@ WaterCan* WaterCan::create() {
 }
 
 bool WaterCan::init() {
-    initWithSpriteFrame(engine::SpriteFrameCache::shared().getSpriteFrameByName("flower_watercan.png"));
+    // Sprite::initWithSpriteFrame would call this initialiser again.
+    engine::Sprite::init();
+    engine::SpriteFrame* frame = engine::SpriteFrameCache::shared().getSpriteFrameByName("flower_watercan.png");
+    setSpriteFrame(frame ? frame : engine::SpriteFrameCache::shared().getPlaceholderFrame());
     rotationEnabled = false;
 
     const engine::Size size = getContentSize();
