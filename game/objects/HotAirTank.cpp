@@ -79,11 +79,13 @@ bool HotAirTank::onTouchBegan(engine::Touch* touch) {
 
 void HotAirTank::onTouchMoved(engine::Touch* touch) {
     if (touch->getId() != activeTouchId) return;
+    // The handle follows every movement of the finger; only the movements at least 50 x dsf from
+    // where it touched down start the drag and renew its direction.
+    touchLocation = touch->getLocation();
     if (touch->getLocation().distance(touchStart) < dragThreshold * CustomGlobals::deviceScaleFactor) return;
     if (!isDragging) lastFrameLocation = touch->getPreviousLocation();
     isDragging = true;
     moveDirection = touch->getDelta().normalized();
-    touchLocation = touch->getLocation();
 }
 
 void HotAirTank::onTouchEnded(engine::Touch* touch) {
