@@ -333,6 +333,23 @@ TEST_F(ActivitySchoolPlantTest, AFruitEatenWhileTheActivityIsOffStillLeavesThePo
     EXPECT_EQ(ripe->type, 2);
 }
 
+TEST_F(ActivitySchoolPlantTest, OnTheSmallCanvasASeedIsPlantedAndTheCanWatersThePotToo) {
+    enter(0.5f);
+    ASSERT_FLOAT_EQ(W, 960);
+    stepSeconds(4);
+    Seed* seed = plantSeed();
+    ASSERT_NE(seed, nullptr);
+    EXPECT_TRUE(seed->isPlanted);
+    EXPECT_EQ(pot->stage, 1);
+    stepSeconds(3);
+    dragTo(can, worldOf(pot) + Vec2{0.5f * can->getContentSize().width - 20, 0.45f * H});
+    EXPECT_LT(pourUntil(3), 1200);
+    EXPECT_EQ(pot->stage, 3);
+    touchEnded(worldOf(can));
+    stepFrames(1);
+    EXPECT_FALSE(isPlaying("wateringcan.mp3"));
+}
+
 TEST_F(ActivitySchoolPlantTest, ThePlantAtEachStageAndTheRipeFruit) {
     enter(1.0f, true);
     ASSERT_NE(app->getRenderer(), nullptr);
