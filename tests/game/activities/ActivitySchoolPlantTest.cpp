@@ -350,6 +350,23 @@ TEST_F(ActivitySchoolPlantTest, OnTheSmallCanvasASeedIsPlantedAndTheCanWatersThe
     EXPECT_FALSE(isPlaying("wateringcan.mp3"));
 }
 
+TEST_F(ActivitySchoolPlantTest, ACanStillPouringWhenTheAfternoonIsUnloadedFallsSilent) {
+    enter();
+    stepSeconds(4);
+    can->getPhysicsBody()->setEnabled(true);
+    stepSeconds(3);
+    dragTo(can, {0.5f * W, 0.7f * H});
+    stepSeconds(0.5);
+    ASSERT_TRUE(isPlaying("wateringcan.mp3"));
+    // The home button gives the lock back whoever holds it and the part is unloaded.
+    DraggableObject::draggingLock.clear();
+    stage->unloadActivities();
+    stepFrames(1);
+    EXPECT_FALSE(isPlaying("wateringcan.mp3"));
+    touchEnded({0.5f * W, 0.7f * H});
+    stepFrames(1);
+}
+
 TEST_F(ActivitySchoolPlantTest, ThePlantAtEachStageAndTheRipeFruit) {
     enter(1.0f, true);
     ASSERT_NE(app->getRenderer(), nullptr);
