@@ -231,7 +231,7 @@ TEST_F(ActivitySchoolHotAirTest, AFingerBackTowardItsStartKeepsMovingTheHandleIt
 
 TEST_F(ActivitySchoolHotAirTest, LeavingInTheMiddleOfAFlightPutsAnEmptyBalloonBackAndANewStraightHose) {
     enterAndSettle();
-    for (int i = 0; i < 9; ++i) pumpByTap(0.8);
+    for (int i = 0; i < 9; ++i) pumpByTap();
     ASSERT_GT(balloon->getNumberOfRunningActions(), 0u) << "flying";
     pressBack();
     stepSeconds(1.1);
@@ -256,12 +256,31 @@ TEST_F(ActivitySchoolHotAirTest, LeavingInTheMiddleOfAFlightPutsAnEmptyBalloonBa
     EXPECT_EQ(anchors, 2);
 }
 
+TEST_F(ActivitySchoolHotAirTest, OnTheSmallCanvasTheHoseIsLaidOutAndNineTapsSendTheBalloonOff) {
+    startGame(0.5f);
+    ASSERT_FLOAT_EQ(W, 960);
+    hotAir = static_cast<ActivitySchoolHotAir*>(enterAfternoonAt(Activity::SchoolHotAir));
+    ASSERT_NE(hotAir, nullptr);
+    balloon = hotAir->balloon;
+    tank = hotAir->tank;
+    stepSeconds(3);
+    ASSERT_NE(hotAir->rope, nullptr);
+    EXPECT_GT(hotAir->rope->numPoints, 20) << "links of 15 points on the small canvas";
+    for (int i = 0; i < 8; ++i) pumpByTap();
+    EXPECT_NEAR(envelope(), 1.7f, 1e-5f);
+    pumpByTap(0.5);
+    EXPECT_FALSE(balloon->getPhysicsBody()->isEnabled()) << "flying";
+    stepSeconds(7.5);
+    EXPECT_TRUE(balloon->getPhysicsBody()->isEnabled());
+    EXPECT_NEAR(balloon->getPositionX(), 0.2f * W, 1.0f);
+}
+
 TEST_F(ActivitySchoolHotAirTest, TheBalloonInflatedOnItsHoseAndFlyingAway) {
     enterAndSettle(true);
     ASSERT_NE(app->getRenderer(), nullptr);
     addSky();
     EXPECT_TRUE(shoot("hotair", "empty"));
-    for (int i = 0; i < 8; ++i) pumpByTap(0.8);
+    for (int i = 0; i < 8; ++i) pumpByTap();
     EXPECT_TRUE(shoot("hotair", "inflated_on_its_hose"));
     tap(tankCentre());
     stepSeconds(1.5);
