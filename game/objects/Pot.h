@@ -11,6 +11,9 @@
 // seed starts it at 20, so the first watered stage comes on the 6th counted call, every later one
 // on the 26th).
 //
+// Each waiting fruit the pot makes hands over, once eaten in the plant activity, to a new waiting
+// fruit and a new seed falling in (ActivitySchoolPlant::addSeed).
+//
 // Not draggable and without a listener. Body: the vase outline (two polygons), density 5,
 // restitution 0.5, friction 5, no rotation, masks PhysicsCategories::pot; the activity switches
 // it off and on. Node tag Monster::idleFollowTag.

@@ -76,8 +76,6 @@ std::string Rock::frameName(const std::string& suffix) const {
 }
 
 bool Rock::init() {
-    setName("rock");
-    setTag(Monster::idleFollowTag);
     rotationEnabled = true;
     // Sprite::initWithSpriteFrame would call this initialiser again.
     engine::Sprite::init();

@@ -107,6 +107,7 @@ void ActivitySchoolHotAir::buildHose() {
     engine::PhysicsBody* b = anchorBody();
     ropeAnchor->setPhysicsBody(a);
     tankAnchor->setPhysicsBody(b);
+    delete rope;
     rope = new VRope(a->getCPBody(), b->getCPBody(), ropeBatch, "hotair_rope.png",
                      static_cast<int>(30 * CustomGlobals::deviceScaleFactor));
 }
