@@ -87,6 +87,7 @@ TEST_F(ActivitySchoolAfternoonMemoryTest, AHundredVisitsLeaveNoBodyJointTextureO
     }
 
     EXPECT_EQ(engine::TextureCache::shared().size(), textures);
+    RecordProperty("growthKiB", std::to_string(memoryInUseKiB() - inUse));
     EXPECT_LE(memoryInUseKiB() - inUse, allowedGrowthKiB) << "started at " << inUse << " KiB";
 }
 
