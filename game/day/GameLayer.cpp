@@ -1,3 +1,7 @@
+#include "game/day/GameLayer.h"
+
+#include <algorithm>
+#include <cmath>
 
 #include "engine/actions/Actions.h"
 #include "engine/audio/AudioEngine.h"
@@ -12,7 +16,6 @@
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/storage/Store.h"
 #include "game/day/ContextManager.h"
-#include "game/day/GameLayer.h"
 #include "game/day/GameScene.h"
 #include "game/day/MenuGameLayer.h"
 #include "game/day/TransitionLayer.h"
@@ -34,9 +37,11 @@
 #include "game/day/activities/ActivityMuseumPaint.h"
 #include "game/day/activities/ActivityMuseumPlanetarium.h"
 #include "game/day/activities/ActivityMuseumRocket.h"
+#include "game/day/activities/ActivitySchoolChemistry.h"
+#include "game/day/activities/ActivitySchoolHotAir.h"
+#include "game/day/activities/ActivitySchoolMinerals.h"
+#include "game/day/activities/ActivitySchoolPlant.h"
 #include "game/day/activities/ActivityWakeUp.h"
-#include <algorithm>
-#include <cmath>
 #include "game/foundation/CustomGlobals.h"
 #include "game/monster/Monster.h"
 #include "game/objects/ContactObject.h"
@@ -78,6 +83,10 @@ Creators gameCreators() {
     creators[A::Breakfast] = makes(&GameLayer::breakfastActivity);
     creators[A::BrushTeeth] = makes(&GameLayer::brushTeethActivity);
     creators[A::DressUp] = makes(&GameLayer::dressUpActivity);
+    creators[A::SchoolPlant] = makes(&GameLayer::schoolPlantActivity);
+    creators[A::SchoolMinerals] = makes(&GameLayer::schoolMineralsActivity);
+    creators[A::SchoolChemistry] = makes(&GameLayer::schoolChemistryActivity);
+    creators[A::SchoolHotAir] = makes(&GameLayer::schoolHotAirActivity);
     return creators;
 }
 

@@ -1,0 +1,95 @@
+// The school afternoon with its plant, minerals, chemistry and hot-air activities loaded, played
+// for a moment and unloaded a hundred times: no physics body or joint (in the engine's world or in
+// Chipmunk's space), no texture and no resident memory is left over, the hot-air hose included.
+
+#include "SchoolActivityFixture.h"
+
+#include <unistd.h>
+
+#include <chipmunk/chipmunk.h>
+
+#include <fstream>
+
+#include "engine/render/TextureCache.h"
+#include "game/day/activities/ActivitySchoolHotAir.h"
+#include "game/objects/HotAirTank.h"
+
+namespace schooltest {
+namespace {
+
+#if defined(__SANITIZE_ADDRESS__)
+// AddressSanitizer holds freed memory back before reusing it: its count of live heap bytes is read.
+extern "C" size_t __sanitizer_get_current_allocated_bytes();
+long memoryInUseKiB() { return static_cast<long>(__sanitizer_get_current_allocated_bytes() / 1024); }
+#else
+// Resident memory in KiB, from /proc/self/statm.
+long memoryInUseKiB() {
+    std::ifstream statm("/proc/self/statm");
+    long size = 0, resident = 0;
+    statm >> size >> resident;
+    return resident * (sysconf(_SC_PAGESIZE) / 1024);
+}
+#endif
+
+// One visit of each activity first, so that the last visit measured is of the same kind as the
+// last warm-up visit (what a visit leaves in the caches until the next one depends on its kind).
+constexpr int warmUpCycles = 4;
+constexpr int cycles = 100;
+constexpr long allowedGrowthKiB = 8 * 1024;
+
+int chipmunkBodies(cpSpace* space) {
+    int n = 0;
+    cpSpaceEachBody(space, [](cpBody*, void* count) { ++*static_cast<int*>(count); }, &n);
+    return n;
+}
+int chipmunkJoints(cpSpace* space) {
+    int n = 0;
+    cpSpaceEachConstraint(space, [](cpConstraint*, void* count) { ++*static_cast<int*>(count); }, &n);
+    return n;
+}
+
+class ActivitySchoolAfternoonMemoryTest : public SchoolActivityTest {
+protected:
+    // One visit of the afternoon: loaded, one activity on and played with for 1.5 s (the hose
+    // laid out and swinging, a prop held by a finger), unloaded.
+    void cycle(int n) {
+        const Activity::Activities kind = schoolKinds[n % 4];
+        enterAfternoonAt(kind);
+        stepSeconds(1.5);
+        if (kind == Activity::SchoolHotAir) {
+            tap(worldOf(stage->schoolHotAirActivity->tank));
+            stepSeconds(0.5);
+        }
+        // A finger on the middle of the table holds whatever lies there while the part goes.
+        touchBegan({0.5f * W, 0.3f * H}, 7);
+        stepFrames(2);
+        stage->unloadActivities();
+        touchCancelled({0.5f * W, 0.3f * H}, 7);
+        stepFrames(1);
+        DraggableObject::draggingLock.clear();
+    }
+};
+
+TEST_F(ActivitySchoolAfternoonMemoryTest, AHundredVisitsLeaveNoBodyJointTextureOrMemoryBehind) {
+    startGame();
+    cpSpace* space = world()->getCPSpace();
+    for (int n = 0; n < warmUpCycles; ++n) cycle(n);
+    const size_t textures = engine::TextureCache::shared().size();
+    const long inUse = memoryInUseKiB();
+
+    for (int n = 0; n < cycles; ++n) {
+        cycle(warmUpCycles + n);
+        ASSERT_TRUE(world()->getBodies().empty()) << "cycle " << n;
+        ASSERT_TRUE(world()->getJoints().empty()) << "cycle " << n;
+        ASSERT_EQ(chipmunkBodies(space), 0) << "cycle " << n;
+        ASSERT_EQ(chipmunkJoints(space), 0) << "cycle " << n;
+        ASSERT_EQ(stage->schoolHotAirActivity->rope, nullptr) << "the hose went with the part";
+    }
+
+    EXPECT_EQ(engine::TextureCache::shared().size(), textures);
+    RecordProperty("growthKiB", std::to_string(memoryInUseKiB() - inUse));
+    EXPECT_LE(memoryInUseKiB() - inUse, allowedGrowthKiB) << "started at " << inUse << " KiB";
+}
+
+}  // namespace
+}  // namespace schooltest
