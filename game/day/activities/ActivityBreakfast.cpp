@@ -6,7 +6,11 @@
 #include "engine/actions/Actions.h"
 #include "engine/physics/PhysicsBody.h"
 #include "engine/render/Sprite.h"
+#include "engine/ui/MenuItem.h"
 #include "game/day/ContextManager.h"
+#include "game/day/GameLayer.h"
+#include "game/day/GameScene.h"
+#include "game/day/MenuGameLayer.h"
 #include "game/foundation/CustomGlobals.h"
 #include "game/monster/Monster.h"
 #include "game/objects/Food.h"
@@ -86,10 +90,19 @@ std::vector<Outline> scaled(const std::vector<Outline>& outlines) {
     return result;
 }
 
-// The in-game bar's photo and back buttons. Stand-in: the bar is not built yet, so there are none;
-// they come from the stage's menuGameLayer once it is.
-engine::Node* photoButton() { return nullptr; }
-engine::Node* backButton() { return nullptr; }
+// The in-game bar's buttons (none before the stage and its bar exist).
+MenuGameLayer* inGameBar() {
+    GameScene* scene = GameScene::sharedInstance();
+    return scene && scene->gameLayer ? scene->gameLayer->menuGameLayer : nullptr;
+}
+engine::Node* photoButton() {
+    MenuGameLayer* bar = inGameBar();
+    return bar ? bar->photoButton : nullptr;
+}
+engine::Node* backButton() {
+    MenuGameLayer* bar = inGameBar();
+    return bar ? bar->backButton : nullptr;
+}
 
 }  // namespace
 

@@ -7,7 +7,10 @@
 #include "engine/render/Sprite.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Layer.h"
+#include "engine/ui/MenuItem.h"
 #include "game/day/GameLayer.h"
+#include "game/day/GameScene.h"
+#include "game/day/MenuGameLayer.h"
 #include "game/foundation/CustomGlobals.h"
 #include "game/monster/Monster.h"
 #include "game/objects/AlarmClock.h"
@@ -27,11 +30,23 @@ float vH() { return CustomGlobals::visibleSize.height; }
 Vec2 blanketPlace() { return Vec2{0.5f * W(), 0.3f * H()}; }
 Vec2 clockPlace() { return Vec2{0.125f * W(), -0.3f * H()}; }
 
-// The in-game bar's photo, back and next buttons. Stand-in: the bar is not built yet, so there are
-// none; they come from the stage's menuGameLayer once it is.
-engine::Node* photoButton() { return nullptr; }
-engine::Node* backButton() { return nullptr; }
-engine::Node* nextButton() { return nullptr; }
+// The in-game bar's buttons (none before the stage and its bar exist).
+MenuGameLayer* inGameBar() {
+    GameScene* scene = GameScene::sharedInstance();
+    return scene && scene->gameLayer ? scene->gameLayer->menuGameLayer : nullptr;
+}
+engine::Node* photoButton() {
+    MenuGameLayer* bar = inGameBar();
+    return bar ? bar->photoButton : nullptr;
+}
+engine::Node* backButton() {
+    MenuGameLayer* bar = inGameBar();
+    return bar ? bar->backButton : nullptr;
+}
+engine::Node* nextButton() {
+    MenuGameLayer* bar = inGameBar();
+    return bar ? bar->nextButton : nullptr;
+}
 
 }  // namespace
 

@@ -25,6 +25,7 @@
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/scene/Director.h"
+#include "game/day/MenuGameLayer.h"
 #include "game/day/Activity.h"
 #include "game/day/ContextManager.h"
 #include "game/day/GameLayer.h"
@@ -37,21 +38,11 @@
 #include "support/CapturedLog.h"
 #include "support/Harness.h"
 #include "support/TempDir.h"
+#include "support/DayStage.h"
 
 namespace morningtest {
 
 using Kind = Activity::Activities;
-
-// Stands where the in-game bar will be.
-class BarStandIn : public CustomLayer {
-public:
-    static BarStandIn* create() {
-        auto* layer = new BarStandIn();
-        layer->init();
-        layer->autorelease();
-        return layer;
-    }
-};
 
 inline std::filesystem::path shotsDirectory() {
     if (const char* dir = std::getenv("GOBBLETON_SHOTS_DIR"); dir && *dir) return dir;
@@ -104,14 +95,13 @@ protected:
             if (k > Kind::DressUp) GameLayer::setActivityCreator(static_cast<Kind>(k), nullptr);
         }
         runScene(GameScene::createScene());
+        testsupport::putMenusAway();
         stage = GameScene::sharedInstance()->gameLayer;
         ASSERT_NE(stage, nullptr);
         stage->setVisible(true);
         monster = stage->monster;
         monster->init(Monster::generateTwinDefinition(0), true);
-        bar = BarStandIn::create();
-        stage->addChild(bar);
-        stage->menuGameLayer = bar;
+        bar = stage->menuGameLayer;
 
         ContextManager::selectedDay = static_cast<int>(day);
         ContextManager::prepareTheDay();
@@ -226,7 +216,7 @@ protected:
     std::vector<engine::AudioEvent> audio;
     GameLayer* stage = nullptr;
     Monster* monster = nullptr;
-    BarStandIn* bar = nullptr;
+    MenuGameLayer* bar = nullptr;
 };
 
 }  // namespace morningtest

@@ -182,6 +182,7 @@ protected:
                 return RecordingActivity::create(kind, &journal);
             });
         }
+        for (const auto& [kind, creator] : ownCreators) GameLayer::setActivityCreator(kind, creator);
         scene = harness.runScene(GameScene::createScene());
         root = GameScene::sharedInstance();
         stage = root ? root->gameLayer : nullptr;
@@ -264,6 +265,10 @@ protected:
     }
 
     engine::PhysicsWorld* world() const { return engine::getPhysicsWorld(scene); }
+
+    // Activities of a test's own, made in place of the recording ones (set before startGame).
+    std::vector<std::pair<Kind, GameLayer::ActivityCreator>> ownCreators;
+    void ownCreator(Kind kind, GameLayer::ActivityCreator creator) { ownCreators.emplace_back(kind, std::move(creator)); }
 
     // Music switched on before the scene enters.
     bool musicOnAtStart = false;

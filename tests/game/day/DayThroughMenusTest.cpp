@@ -14,7 +14,7 @@ class DayThroughMenusTest : public FlowFixture {};
 TEST_F(DayThroughMenusTest, FromTheMainMenuThroughTheMorningIntoTheAfternoon) {
     testsupport::CapturedLog log;
     musicOnAtStart = true;
-    GameLayer::setActivityCreator(Kind::WakeUp, [this](GameLayer&) -> Activity* { return TapWakeUp::create(&journal); });
+    ownCreator(Kind::WakeUp, [this](GameLayer&) -> Activity* { return TapWakeUp::create(&journal); });
     startGame(0.5f, allBut({Kind::WakeUp}));
     const float vW = CustomGlobals::visibleSize.width;
     const float vH = CustomGlobals::visibleSize.height;

@@ -111,7 +111,7 @@ TEST_F(InGameBarTest, TheButtonsStandWhereTheTableSaysOnWideAndTallScreens) {
 }
 
 TEST_F(InGameBarTest, TheMonstersSecondWakeUpTapBringsTheNextButtonIn) {
-    GameLayer::setActivityCreator(Kind::WakeUp, [this](GameLayer&) -> Activity* { return TapWakeUp::create(&journal); });
+    ownCreator(Kind::WakeUp, [this](GameLayer&) -> Activity* { return TapWakeUp::create(&journal); });
     startFlow(1.0f, allBut({Kind::WakeUp}));
     stage->monster->init(Monster::generateTwinDefinition(1), true);
     enterDay(DayType::Farm, 0);
@@ -140,7 +140,7 @@ TEST_F(InGameBarTest, TheMonstersSecondWakeUpTapBringsTheNextButtonIn) {
 }
 
 TEST_F(InGameBarTest, ResumingAtBreakfastPutsThePhotoButtonInItsPlace) {
-    GameLayer::setActivityCreator(Kind::Breakfast, [](GameLayer&) -> Activity* { return ShowingBreakfast::create(); });
+    ownCreator(Kind::Breakfast, [](GameLayer&) -> Activity* { return ShowingBreakfast::create(); });
     startFlow(1.0f, allBut({Kind::Breakfast}));
     // The wake-up of another day kind hid back and next.
     bar->backButton->setScale(0);
