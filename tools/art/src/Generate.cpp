@@ -87,7 +87,7 @@ void writeAtlas(const Options& o, const Manifest& m) {
             boxes.push_back(box);
             items.push_back({frames[i]->name, box.width, box.height});
         }
-        auto page = packPage(items, 2, maxSide, pot);
+        auto page = packPage(items, pot ? 2 : 1, maxSide, pot);
         if (!page)
             throw std::runtime_error("atlas " + base + " does not fit in one " + std::to_string(maxSide) + "x" +
                                      std::to_string(maxSide) + " page");

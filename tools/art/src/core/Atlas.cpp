@@ -161,15 +161,33 @@ std::optional<PackedPage> packPage(const std::vector<PackItem>& items, int paddi
         break;
     }
     if (powerOfTwo || items.empty()) return best;
-    // Tight pages: every width (in steps of 8) over a bin as tall as allowed, bottom-left first.
-    for (int w = roundUp4(std::max(widest, 8)); w <= maxSide; w += 8) {
-        if (static_cast<long>(w) * maxSide < area) continue;
-        auto page = tryPack(items, order, w, maxSide, padding, Rule::BottomLeft);
-        if (!page) continue;
-        page->width = w;
-        page->height = maxSide;
-        crop(*page, padding);
-        keepSmaller(best, std::move(page));
+    // Tight pages: every width (in steps of 8) over a bin as tall as allowed, with three orders of
+    // the frames (longest side, height, area first) and two placement rules.
+    auto orderBy = [&](auto key) {
+        std::vector<std::size_t> o(items.size());
+        std::iota(o.begin(), o.end(), 0);
+        std::stable_sort(o.begin(), o.end(), [&](std::size_t a, std::size_t b) {
+            long ka = key(items[a]), kb = key(items[b]);
+            if (ka != kb) return ka > kb;
+            return items[a].name < items[b].name;
+        });
+        return o;
+    };
+    const std::vector<std::vector<std::size_t>> orders = {
+        order, orderBy([](const PackItem& it) { return static_cast<long>(it.height); }),
+        orderBy([](const PackItem& it) { return static_cast<long>(it.width) * it.height; })};
+    for (const auto& o : orders) {
+        for (Rule rule : {Rule::BottomLeft, Rule::BestShortSide}) {
+            for (int w = roundUp4(std::max(widest, 8)); w <= maxSide; w += 8) {
+                if (static_cast<long>(w) * maxSide < area) continue;
+                auto page = tryPack(items, o, w, maxSide, padding, rule);
+                if (!page) continue;
+                page->width = w;
+                page->height = maxSide;
+                crop(*page, padding);
+                keepSmaller(best, std::move(page));
+            }
+        }
     }
     return best;
 }
