@@ -6,7 +6,7 @@
 //   BM_RunnerFirstFrame: the whole `gobbleton --headless --frames 1` process, wall clock from the
 //     start to its exit (settings, audio, the first scene and its frame, shutting down).
 //
-//     bench_startup --benchmark_min_time=2s
+//     bench_startup --benchmark_min_time=2
 
 #include <benchmark/benchmark.h>
 #include <unistd.h>
