@@ -3,6 +3,8 @@
 //     addSpriteFramesWithFile each), then one frame through OpenGL ES 2 on headless EGL drawing a
 //     sprite of every sheet (so every sheet is decoded and uploaded), read back; with the decoding
 //     threads (async) and without them (serial, the old path).
+//   BM_MusicAtStartUp: a window's start-up loading of the shared sounds on the SDL2_mixer backend
+//     (SDL's dummy driver), music tracks streamed (the default) or decoded whole as before.
 //   BM_RunnerFirstFrame: the whole `gobbleton --headless --frames 1` process, wall clock from the
 //     start to its exit (settings, audio, the first scene and its frame, shutting down).
 //
@@ -17,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/audio/sdl/SdlAudioBackend.h"
 #include "engine/base/Log.h"
 #include "engine/base/Ref.h"
 #include "engine/render/Image.h"
@@ -88,6 +91,35 @@ BENCHMARK(BM_SharedSheetsFirstFrame)
     ->ArgNames({"sd", "async"})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
+
+void BM_MusicAtStartUp(benchmark::State& state) {
+    const bool streamed = state.range(0) == 1;
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    setLogToStderr(false);
+    SdlAudioBackend::Options options;
+    if (!streamed) options.streamLongerThan = -1;
+    double decodedBytes = 0;
+    for (auto _ : state) {
+        SdlAudioBackend backend(options);
+        if (!backend.isOpen()) {
+            state.SkipWithError("no audio device");
+            break;
+        }
+        decodedBytes = 0;
+        for (const char* sound : CustomGlobals::sharedSounds) {
+            const std::string path = std::string(GOBBLETON_BENCH_ASSETS) + "/" + sound;
+            backend.load(path);
+            // 44.1 kHz, 16-bit stereo: what a decoded file holds.
+            if (backend.isDecoded(path)) decodedBytes += backend.duration(path) * 44100 * 4;
+        }
+        state.PauseTiming();
+        backend.shutdown();
+        state.ResumeTiming();
+    }
+    state.counters["decoded_MiB"] = decodedBytes / (1024.0 * 1024.0);
+    state.SetLabel(streamed ? "tracks streamed" : "tracks decoded whole");
+}
+BENCHMARK(BM_MusicAtStartUp)->Arg(0)->Arg(1)->ArgName("streamed")->Unit(benchmark::kMillisecond)->UseRealTime();
 
 #ifdef GOBBLETON_BENCH_RUNNER
 void BM_RunnerFirstFrame(benchmark::State& state) {
