@@ -6,7 +6,7 @@
 // uploads them at the first draw. A texture loaded from a file frees its memory copy after the
 // upload (and reads the file again should another backend need it).
 //
-// A texture loaded from a PNG file decodes on a thread of its own (see createDecoding): its size is
+// A texture loaded from a PNG file decodes on the engine's decoding threads (see createDecoding): its size is
 // known at once, from the file's header, and the first upload waits for the pixels. Sheets loaded one
 // after another thus decode side by side and upload on the drawing thread in the order they are drawn.
 
@@ -40,7 +40,7 @@ public:
     // From raw RGBA rows (top row first), copied.
     static Texture2D* createWithRGBA(const uint8_t* pixels, int width, int height, bool premultiplied);
     // A width x height texture whose pixels are the PNG in `bytes`, decoded (and premultiplied) on
-    // another thread from now on. The caller has checked the header (Image::readPngSize). Should the
+    // one of the decoding threads from now on. The caller has checked the header (Image::readPngSize). Should the
     // decode fail after all, the upload logs it and the texture shows the placeholder's checkerboard.
     static Texture2D* createDecoding(std::vector<uint8_t> bytes, int width, int height, const std::string& path);
     // A texture to draw into (see RenderTexture); starts transparent.

@@ -24,7 +24,7 @@ public:
     static void resetShared();
 
     // Loads the file once; later calls answer the cached texture. Never null. A PNG whose header is
-    // sound decodes on its own thread (Texture2D::createDecoding): the call returns once the file is
+    // sound decodes on the decoding threads (Texture2D::createDecoding): the call returns once the file is
     // read, so sheets added one after another decode at the same time.
     Texture2D* addImage(const std::string& fileName);
     // Waits for the decodes started since the last call, in the order the images were added (the
