@@ -130,8 +130,8 @@ void BM_RunnerFirstFrame(benchmark::State& state) {
         return;
     }
     const std::string command = std::string(GOBBLETON_BENCH_RUNNER) + " --headless --frames 1 --scale " +
-                                (sd ? "0.5" : "1.0") + " --assets " + GOBBLETON_BENCH_ASSETS + " --writable " + pattern +
-                                " >/dev/null 2>&1";
+                                (sd ? "0.5" : "1.0") + " --assets " + GOBBLETON_BENCH_ASSETS + " --writable " +
+                                pattern + " >/dev/null 2>&1";
     for (auto _ : state) {
         if (std::system(command.c_str()) != 0) {
             state.SkipWithError("gobbleton failed");

@@ -2,9 +2,10 @@
 // the frame cache holds, after start-up (the shared sheets), after each part of the day of each kind,
 // the peak over one day of each kind, and the peak over three days of different kinds in one run.
 // Both art profiles. "One day" is a run that plays one day (the worst kind is reported); "three
-// days" the worst order of three days of different kinds in one run. The real loaders run (CustomGlobals' shared sheets, GameLayer's part loaders)
-// with no activities in the stage, so only the sheets count. Reported as counters in MiB; the run
-// takes one iteration (what it measures is the pack, not a time).
+// days" the worst order of three days of different kinds in one run. The real loaders run
+// (CustomGlobals' shared sheets, GameLayer's part loaders) with no activities in the stage, so only
+// the sheets count. Reported as counters in MiB; the run takes one iteration (what it measures is
+// the pack, not a time).
 //
 //     bench_texture_memory --benchmark_counters_tabular=true
 
@@ -67,7 +68,8 @@ double runDays(float scale, const std::vector<int>& days, benchmark::State* coun
     double peak = sheets();
     if (counters) {
         counters->counters["startup_MiB"] = peak;
-        counters->counters["startup_sheets"] = static_cast<double>(engine::SpriteFrameCache::shared().atlasTextureCount());
+        const size_t count = engine::SpriteFrameCache::shared().atlasTextureCount();
+        counters->counters["startup_sheets"] = static_cast<double>(count);
     }
     {
         engine::RefPtr<GameLayer> stage = GameLayer::create();

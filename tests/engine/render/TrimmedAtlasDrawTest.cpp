@@ -181,7 +181,8 @@ TEST_P(TrimmedAtlasDraw, ScenesDrawTheUntrimmedPicturesPixels) {
     const char* shots = std::getenv("GOBBLETON_TRIM_SHOTS");
     for (const SceneCase& c : kScenes) {
         SCOPED_TRACE(c.name + suffix());
-        for (const std::string& atlas : c.atlases) SpriteFrameCache::shared().addSpriteFramesWithFile(atlas + suffix() + ".plist");
+        for (const std::string& atlas : c.atlases)
+            SpriteFrameCache::shared().addSpriteFramesWithFile(atlas + suffix() + ".plist");
         for (bool uprightOnly : {true, false}) {
             Image trimmed = draw(c, true, uprightOnly);
             Image whole = draw(c, false, uprightOnly);
@@ -194,7 +195,8 @@ TEST_P(TrimmedAtlasDraw, ScenesDrawTheUntrimmedPicturesPixels) {
             EXPECT_GT(visible, trimmed.width() * trimmed.height() / 100) << "the scene shows hardly anything";
             if (shots && !uprightOnly) trimmed.savePng(std::string(shots) + "/" + c.name + suffix() + ".png");
         }
-        for (const std::string& atlas : c.atlases) SpriteFrameCache::shared().removeSpriteFramesFromFile(atlas + suffix() + ".plist");
+        for (const std::string& atlas : c.atlases)
+            SpriteFrameCache::shared().removeSpriteFramesFromFile(atlas + suffix() + ".plist");
         pages_.clear();
     }
 }
