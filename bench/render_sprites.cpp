@@ -8,8 +8,10 @@
 //
 // "static": our sprites keep their transforms (the retained scene graph caches them); "moving":
 // every sprite gets a new position each frame, as SDL's immediate calls always do;
-// "engine_only": the same frame on the null device, which is what the engine itself costs
-// (scene visit, quads, sorting, batching) without any GL driver.
+// "engine_only" (static) and "engine_only_moving": the same frame on the null device, which is what
+// the engine itself costs (scene visit, quads, sorting, batching) without any GL driver; against it,
+// "sdlQueue": SDL_Renderer's own cost of queueing the sprites (its calls alone, batched, without
+// the flush). At the end, each one's CPU cost a sprite.
 //
 // Where the time goes: with a GL driver both GL paths end in the same driver. On Mesa's llvmpipe
 // (CI and headless runs), its vertex processing, triangle setup and rasterisation take about 95%
@@ -84,14 +86,15 @@ float wobble(int frame, int i) { return static_cast<float>((frame + i) % 16) - 8
 
 std::map<std::string, double> spritesPerSecond;
 
-enum class Mode { Static, Moving, EngineOnly };
+enum class Mode { Static, Moving, EngineOnly, EngineOnlyMoving };
 
 void ours(benchmark::State& state, Mode mode) {
     const float drawnSize = static_cast<float>(state.range(0));
-    const bool moving = mode == Mode::Moving;
-    auto renderer = mode == Mode::EngineOnly ? Renderer::createNull() : Renderer::createHeadless(Width, Height);
-    if (mode == Mode::EngineOnly) renderer->setView({Width, Height}, Rect{0, 0, Width, Height});
-    if (renderer->isNull() && mode != Mode::EngineOnly) {
+    const bool moving = mode == Mode::Moving || mode == Mode::EngineOnlyMoving;
+    const bool engineOnly = mode == Mode::EngineOnly || mode == Mode::EngineOnlyMoving;
+    auto renderer = engineOnly ? Renderer::createNull() : Renderer::createHeadless(Width, Height);
+    if (engineOnly) renderer->setView({Width, Height}, Rect{0, 0, Width, Height});
+    if (renderer->isNull() && !engineOnly) {
         state.SkipWithError("no headless OpenGL ES 2");
         return;
     }
@@ -126,7 +129,7 @@ void ours(benchmark::State& state, Mode mode) {
                 sprites[i]->setPosition(where[i].x + wobble(frame, i), where[i].y);
         }
         director->stepFrame();
-        renderer->readPixels(Rect{0, 0, 1, 1}, probe);
+        if (!engineOnly) renderer->readPixels(Rect{0, 0, 1, 1}, probe);
         ++frame;
     }
     state.counters["draw_calls"] = static_cast<double>(renderer->getStats().drawCalls);
@@ -138,7 +141,9 @@ void ours(benchmark::State& state, Mode mode) {
     renderer.reset();
 }
 
-void sdl(benchmark::State& state, const char* driver) {
+// `queueOnly`: only the SDL_RenderCopyExF calls are timed (with batching on they queue the sprites);
+// the flush, the driver's work and the read-back are left out, as the null device leaves them out.
+void sdlRun(benchmark::State& state, const char* driver, bool queueOnly) {
     const float drawnSize = static_cast<float>(state.range(0));
     SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
     SDL_SetHint(SDL_HINT_RENDER_DRIVER, driver);
@@ -177,8 +182,10 @@ void sdl(benchmark::State& state, const char* driver) {
                              drawnSize};
             SDL_RenderCopyExF(renderer, texture, &source, &target, p.angle, nullptr, SDL_FLIP_NONE);
         }
+        if (queueOnly) state.PauseTiming();
         SDL_RenderReadPixels(renderer, &one, SDL_PIXELFORMAT_RGBA32, &probe, 4);
         SDL_RenderPresent(renderer);
+        if (queueOnly) state.ResumeTiming();
         ++frame;
     }
     state.SetItemsProcessed(state.iterations() * SpriteCount);
@@ -187,6 +194,9 @@ void sdl(benchmark::State& state, const char* driver) {
     SDL_DestroyWindow(window);
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
+
+void sdl(benchmark::State& state, const char* driver) { sdlRun(state, driver, false); }
+void sdlQueue(benchmark::State& state, const char* driver) { sdlRun(state, driver, true); }
 
 // Remembers each benchmark's sprites per second (the median when repeated) for the ratios.
 class RatioReporter : public benchmark::ConsoleReporter {
@@ -219,8 +229,10 @@ private:
 BENCHMARK_CAPTURE(ours, static, Mode::Static) SIZES;
 BENCHMARK_CAPTURE(ours, moving, Mode::Moving) SIZES;
 BENCHMARK_CAPTURE(ours, engine_only, Mode::EngineOnly) SIZES;
+BENCHMARK_CAPTURE(ours, engine_only_moving, Mode::EngineOnlyMoving) SIZES;
 BENCHMARK_CAPTURE(sdl, opengles2, "opengles2") SIZES;
 BENCHMARK_CAPTURE(sdl, software, "software") SIZES;
+BENCHMARK_CAPTURE(sdlQueue, opengles2, "opengles2") SIZES;
 
 int main(int argc, char** argv) {
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
@@ -252,6 +264,18 @@ int main(int argc, char** argv) {
                               mine, a, theirs, b, a / b);
             }
         }
+    }
+    // CPU cost a sprite: the engine on the null device against SDL_Renderer's own queueing.
+    auto ns = [&](const std::string& name) {
+        double r = rate(name);
+        return r > 0 ? 1e9 / r : 0.0;
+    };
+    for (const char* size : {"8", "16"}) {
+        logTagged(LogLevel::Info, "bench",
+                  "%s px, a sprite's CPU cost: null device %.1f ns static, %.1f ns moving; SDL_Renderer queueing "
+                  "(opengles2, batched) %.1f ns",
+                  size, ns(std::string("ours/engine_only/") + size), ns(std::string("ours/engine_only_moving/") + size),
+                  ns(std::string("sdlQueue/opengles2/") + size));
     }
     return 0;
 }

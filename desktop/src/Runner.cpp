@@ -22,6 +22,7 @@
 #include "engine/input/EventDispatcher.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/WindowView.h"
+#include "engine/render/Renderer.h"
 #include "engine/render/ScreenCapture.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
@@ -240,6 +241,11 @@ int Runner::launch() {
         fail(options_.headless ? "no headless surface could be made"
                                : "no window could be opened (is there a display? --headless runs without one)");
         return ExitCannotRun;
+    }
+    // Headless, only the frames a shot or a capture reads are drawn through OpenGL; the others run
+    // the same pass on the null device, so a scripted run goes at the speed of the game's own work.
+    if (options_.headless) {
+        if (engine::Renderer* renderer = app_->getRenderer()) renderer->setDrawOnlyCapturedFrames(true);
     }
     return ExitOk;
 }

@@ -352,7 +352,11 @@ TEST_F(RunnerTest, HeadlessRunsItsFramesWithNoDisplayAndNoSoundCard) {
 }
 
 TEST_F(RunnerTest, InterruptingAHeadlessRunEndsItLikeQuit) {
-    dir_.write("script.txt", "wait 3600\n");
+    // Headless frames that no shot reads are not drawn: an hour of them passes in well under a
+    // second, so the script waits longer than any interrupt could take to come.
+    std::string script;
+    for (int i = 0; i < 100; ++i) script += "wait 3600\n";
+    dir_.write("script.txt", script);
     ProgramOptions options;
     options.workingDirectory = dir_.path();
     const std::string tracePath = dir_.file("trace.jsonl");
@@ -371,7 +375,7 @@ TEST_F(RunnerTest, InterruptingAHeadlessRunEndsItLikeQuit) {
     ASSERT_FALSE(events.empty());
     EXPECT_EQ(events.back().str("event"), "run.end");
     EXPECT_GT(events.back().num("frames"), 0);
-    EXPECT_LT(events.back().num("t"), 3600) << "the wait was cut short";
+    EXPECT_LT(events.back().num("t"), 100 * 3600) << "the wait was cut short";
     EXPECT_NE(run.err.find("interrupted"), std::string::npos) << run.err;
 }
 

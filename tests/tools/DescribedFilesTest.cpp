@@ -111,8 +111,10 @@ TEST(PhysicsFiles, DefineTheDuckAndTheTwelveDinnerFoodsInsideTheirPictures) {
             // The loader centres the outline with anchorpoint x size: the size is the picture's.
             int sw = 0, sh = 0;
             std::sscanf(dictValue(body, "size").text().get(), "{%d,%d}", &sw, &sh);
-            EXPECT_EQ(sw, frame.w) << name;
-            EXPECT_EQ(sh, frame.h) << name;
+            int pw = 0, ph = 0;  // the untrimmed picture's size
+            std::sscanf(frame.sourceSize.c_str(), "{%d,%d}", &pw, &ph);
+            EXPECT_EQ(sw, pw) << name;
+            EXPECT_EQ(sh, ph) << name;
             pugi::xml_node fixtures = dictValue(body, "fixtures");
             int count = 0;
             for (pugi::xml_node fx = fixtures.child("dict"); fx; fx = fx.next_sibling("dict")) {
@@ -131,7 +133,7 @@ TEST(PhysicsFiles, DefineTheDuckAndTheTwelveDinnerFoodsInsideTheirPictures) {
                         for (pugi::xml_node s = poly.child("string"); s; s = s.next_sibling("string")) {
                             double x, y;
                             ASSERT_EQ(std::sscanf(s.text().get(), "{%lf,%lf}", &x, &y), 2) << name;
-                            EXPECT_TRUE(x >= 0 && x <= frame.w && y >= 0 && y <= frame.h) << name << " point " << x << "," << y;
+                            EXPECT_TRUE(x >= 0 && x <= pw && y >= 0 && y <= ph) << name << " point " << x << "," << y;
                             pts.push_back({x, y});
                         }
                         EXPECT_TRUE(convex(pts)) << name << " polygon " << polygons;
@@ -144,7 +146,7 @@ TEST(PhysicsFiles, DefineTheDuckAndTheTwelveDinnerFoodsInsideTheirPictures) {
                     ASSERT_EQ(std::sscanf(dictValue(circle, "position").text().get(), "{%lf,%lf}", &x, &y), 2);
                     double r = dictValue(circle, "radius").text().as_double();
                     EXPECT_GT(r, 0);
-                    EXPECT_TRUE(x - r >= -1 && x + r <= frame.w + 1 && y - r >= -1 && y + r <= frame.h + 1) << name;
+                    EXPECT_TRUE(x - r >= -1 && x + r <= pw + 1 && y - r >= -1 && y + r <= ph + 1) << name;
                 }
             }
             EXPECT_GT(count, 0) << name;

@@ -12,11 +12,6 @@ namespace {
 
 // "{w,h}" as texture packers write sizes. (Built with snprintf: GCC 12 reports a false
 // -Wrestrict on chains of std::string concatenation at -O3.)
-std::string sizeText(int w, int h) {
-    char text[32];
-    std::snprintf(text, sizeof text, "{%d,%d}", w, h);
-    return text;
-}
 
 using namespace packtest;
 namespace fs = std::filesystem;
@@ -52,8 +47,13 @@ TEST_F(AssetPack, EveryFrameIsInItsAtlasInBothProfilesAtFullAndHalfSize) {
             ASSERT_TRUE(a.ok) << name << ".plist does not parse";
             auto f = a.frames.find(r.name);
             ASSERT_NE(f, a.frames.end()) << r.name << " missing from " << name;
-            EXPECT_EQ(f->second.w, sd ? (r.width + 1) / 2 : r.width) << r.name << " in " << name;
-            EXPECT_EQ(f->second.h, sd ? (r.height + 1) / 2 : r.height) << r.name << " in " << name;
+            // Frames are packed trimmed: the untrimmed size is the frame's source size.
+            int w = 0, h = 0;
+            ASSERT_EQ(std::sscanf(f->second.sourceSize.c_str(), "{%d,%d}", &w, &h), 2) << r.name << " in " << name;
+            EXPECT_EQ(w, sd ? (r.width + 1) / 2 : r.width) << r.name << " in " << name;
+            EXPECT_EQ(h, sd ? (r.height + 1) / 2 : r.height) << r.name << " in " << name;
+            EXPECT_LE(f->second.w, w) << r.name << " in " << name;
+            EXPECT_LE(f->second.h, h) << r.name << " in " << name;
         }
     }
 }
@@ -103,9 +103,14 @@ TEST_F(AssetPack, AtlasPagesAreWellFormed) {
                 EXPECT_GE(f.y, 0);
                 EXPECT_LE(f.x + w, a.width) << frames[i].first << " in " << name;
                 EXPECT_LE(f.y + h, a.height) << frames[i].first << " in " << name;
-                EXPECT_EQ(f.offset, "{0,0}");
-                EXPECT_EQ(f.sourceSize, sizeText(f.w, f.h));
-                EXPECT_EQ(f.sourceColorRect, "{{0,0}," + sizeText(f.w, f.h) + "}");
+                // Trimmed: the packed picture is a box of its untrimmed one (the offset is checked
+                // against the pictures in TrimmedFramesTest).
+                int srcW = 0, srcH = 0, tx = -1, ty = -1, tw = 0, th = 0;
+                EXPECT_EQ(std::sscanf(f.sourceSize.c_str(), "{%d,%d}", &srcW, &srcH), 2) << frames[i].first;
+                EXPECT_EQ(std::sscanf(f.sourceColorRect.c_str(), "{{%d,%d},{%d,%d}}", &tx, &ty, &tw, &th), 4) << frames[i].first;
+                EXPECT_EQ(tw, f.w) << frames[i].first << " in " << name;
+                EXPECT_EQ(th, f.h) << frames[i].first << " in " << name;
+                EXPECT_TRUE(tx >= 0 && ty >= 0 && tx + tw <= srcW && ty + th <= srcH) << frames[i].first << " in " << name;
                 for (std::size_t j = i + 1; j < frames.size(); ++j) {
                     const Frame& g = frames[j].second;
                     const int gw = g.rotated ? g.h : g.w, gh = g.rotated ? g.w : g.h;

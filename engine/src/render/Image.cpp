@@ -194,6 +194,21 @@ bool Image::load(const uint8_t* bytes, size_t size, const std::string& sourceNam
     return loadPng(bytes, size, sourceName, error);
 }
 
+bool Image::readPngSize(const uint8_t* bytes, size_t size, int& width, int& height, std::string* error) {
+    auto fail = [&](const std::string& reason) {
+        if (error) *error = reason;
+        return false;
+    };
+    if (!bytes || size < 33 || png_sig_cmp(bytes, 0, 8) != 0) return fail("not a PNG file");
+    if (std::memcmp(bytes + 12, "IHDR", 4) != 0 || png_get_uint_32(bytes + 8) != 13) return fail("no header chunk");
+    if (std::string problem = pngChunkProblem(bytes, size); !problem.empty()) return fail(problem);
+    const png_uint_32 w = png_get_uint_32(bytes + 16), h = png_get_uint_32(bytes + 20);
+    if (std::string problem = sizeProblem(w, h); !problem.empty()) return fail(problem);
+    width = static_cast<int>(w);
+    height = static_cast<int>(h);
+    return true;
+}
+
 bool Image::loadPng(const uint8_t* bytes, size_t size, const std::string& sourceName, std::string* error) {
     clear();
     auto fail = [&](const std::string& reason) {
@@ -228,6 +243,10 @@ bool Image::loadPng(const uint8_t* bytes, size_t size, const std::string& source
     png_set_chunk_malloc_max(png, size_t{8} << 20);      // the largest single chunk buffer
     png_set_read_fn(png, &source, pngRead);
     png_set_sig_bytes(png, 8);
+#ifdef PNG_IGNORE_ADLER32
+    // Every chunk's CRC is still checked; the zlib stream's own checksum adds nothing to that.
+    png_set_option(png, PNG_IGNORE_ADLER32, PNG_OPTION_ON);
+#endif
 
     png_uint_32 width = 0, height = 0;
     if (!pngReadHeader(png, info, width, height)) return fail(source.message);
@@ -327,6 +346,10 @@ void Image::premultiplyAlpha() {
     for (size_t i = 0; i < pixels_.size(); i += 4) {
         unsigned a = pixels_[i + 3];
         if (a == 255) continue;
+        if (a == 0) {
+            pixels_[i] = pixels_[i + 1] = pixels_[i + 2] = 0;
+            continue;
+        }
         for (size_t c = 0; c < 3; ++c) pixels_[i + c] = static_cast<uint8_t>((pixels_[i + c] * a + 127) / 255);
     }
 }

@@ -223,6 +223,7 @@ Renderer::Renderer() : Renderer(std::make_unique<NullRenderDevice>()) {}
 
 Renderer::Renderer(std::unique_ptr<RenderDevice> device) : device_(std::move(device)), impl_(std::make_unique<Impl>()) {
     if (!device_) device_ = std::make_unique<NullRenderDevice>();
+    active_ = device_.get();
     impl_->passes.push_back(std::make_unique<Pass>());
     impl_->passes[0]->reset();
     impl_->clipDepthPerPass.push_back(0);
@@ -275,10 +276,18 @@ void Renderer::endFrame() {
         logTagged(LogLevel::Warning, "render", "a clip was left open at the end of the frame");
         impl_->clipDepthPerPass[0] = 0;
     }
+    const bool skip = drawOnlyCapturedFrames_ && impl_->captures.empty() && !device_->isNull();
+    if (skip) {
+        if (!skipDevice_) skipDevice_ = std::make_unique<NullRenderDevice>(device_->getDrawableSize());
+        active_ = skipDevice_.get();
+    }
     executePass(*impl_->passes[0]);
+    active_ = device_.get();
     impl_->passes[0]->reset();
     inFrame_ = false;
     ++framesDrawn_;
+    if (skip) return;  // nothing waits for this frame, and nothing was drawn to present
+    ++framesPresented_;
     // Captures read the frame before it is presented; their callbacks run after.
     impl_->runningCaptures.swap(impl_->captures);
     std::vector<bool> results;
@@ -424,27 +433,29 @@ void Renderer::popRenderTarget() {
 
 void Renderer::executePass(Pass& pass) {
     Impl& im = *impl_;
+    RenderDevice* screen = active_;
+    if (pass.target) active_ = device_.get();  // render targets always draw
     im.ops.clear();
     im.staging.clear();
     im.flatten(pass, 0, 0, false);
 
     if (pass.target) {
-        device_->beginTarget(pass.target, pass.clear ? &pass.clearColor : nullptr);
+        active_->beginTarget(pass.target, pass.clear ? &pass.clearColor : nullptr);
         im.projection = Mat4::ortho(0, static_cast<float>(pass.target->getPixelsWide()), 0,
                                     static_cast<float>(pass.target->getPixelsHigh()));
     } else {
-        device_->beginScreen(getViewport(), im.clearColor);
+        active_->beginScreen(getViewport(), im.clearColor);
         Size canvas = getCanvasSize();
         im.projection = Mat4::ortho(0, canvas.width, 0, canvas.height);
     }
-    device_->setProjection(im.projection);
-    device_->uploadQuads(im.staging.data(), im.staging.size());
+    active_->setProjection(im.projection);
+    active_->uploadQuads(im.staging.data(), im.staging.size());
 
     for (size_t i = 0; i < im.ops.size(); ++i) {
         const Op& op = im.ops[i];
         switch (op.kind) {
         case OpKind::Quads:
-            device_->drawQuads(op.first, op.count, op.texture, op.state, op.blend);
+            active_->drawQuads(op.first, op.count, op.texture, op.state, op.blend);
             ++stats_.drawCalls;
             stats_.quads += op.count;
             break;
@@ -452,29 +463,30 @@ void Renderer::executePass(Pass& pass) {
             CustomRecord& record = pass.customs[op.first];
             CustomDrawContext context(*this, im.projection, record.world);
             record.callback(context);
-            device_->resetState();
-            device_->setProjection(im.projection);
+            active_->resetState();
+            active_->setProjection(im.projection);
             ++stats_.customCommands;
             break;
         }
         case OpKind::StencilMask:
-            device_->beginStencilMask(op.level, op.inverted, op.threshold);
+            active_->beginStencilMask(op.level, op.inverted, op.threshold);
             ++stats_.clips;
             break;
         case OpKind::StencilContent:
-            device_->beginStencilContent(op.level);
+            active_->beginStencilContent(op.level);
             break;
         case OpKind::StencilEnd:
-            device_->endStencil(op.level);
+            active_->endStencil(op.level);
             break;
         }
     }
-    if (pass.target) device_->endTarget();
+    if (pass.target) active_->endTarget();
+    active_ = screen;
 }
 
 void Renderer::drawPrimitives(const PrimitiveDraw& draw, const Mat4& modelView) {
     if (draw.count <= 0 || !draw.position.data) return;
-    device_->drawPrimitives(draw, modelView);
+    active_->drawPrimitives(draw, modelView);
     ++stats_.drawCalls;
 }
 

@@ -184,6 +184,39 @@ void SpriteFrameCache::load(const std::string& key, const Value& root, Texture2D
     }
 }
 
+namespace {
+
+template <typename Atlases, typename Visit>
+void forEachAtlasTexture(const Atlases& atlases, Visit visit) {
+    std::vector<const Texture2D*> seen;
+    for (const auto& [key, frames] : atlases) {
+        for (const auto& [name, frame] : frames) {
+            const Texture2D* texture = frame->getTexture();
+            if (!texture || texture->isPlaceholder()) continue;
+            if (std::find(seen.begin(), seen.end(), texture) == seen.end()) {
+                seen.push_back(texture);
+                visit(*texture);
+            }
+        }
+    }
+}
+
+}  // namespace
+
+size_t SpriteFrameCache::atlasTextureCount() const {
+    size_t count = 0;
+    forEachAtlasTexture(atlases_, [&](const Texture2D&) { ++count; });
+    return count;
+}
+
+size_t SpriteFrameCache::atlasTextureBytes() const {
+    size_t bytes = 0;
+    forEachAtlasTexture(atlases_, [&](const Texture2D& t) {
+        bytes += static_cast<size_t>(t.getPixelsWide()) * static_cast<size_t>(t.getPixelsHigh()) * 4;
+    });
+    return bytes;
+}
+
 bool SpriteFrameCache::isSpriteFramesWithFileLoaded(const std::string& plist) const {
     return atlases_.count(atlasKey(plist)) > 0;
 }

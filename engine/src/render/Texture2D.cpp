@@ -1,11 +1,139 @@
 #include "engine/render/Texture2D.h"
 
+#include <algorithm>
+#include <condition_variable>
+#include <deque>
+#include <functional>
+#include <future>
+#include <mutex>
+#include <thread>
+
 #include "engine/base/Log.h"
 #include "engine/storage/FileUtils.h"
 
 namespace engine {
 
+namespace {
+
+struct Decoded {
+    Image image;
+    std::string error;
+};
+
+void fillCheckerboard(Image& image) {
+    const Color4B magenta{255, 0, 255, 255}, white{255, 255, 255, 255};
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) image.setPixel(x, y, ((x / 8 + y / 8) % 2) ? white : magenta);
+}
+
+// A few threads that decode for every texture, kept for the life of the process: the same threads
+// (and so the same allocator arenas) serve every sheet, so loading and unloading a part of the day
+// again and again leaves the memory where it was.
+class DecodeThreads {
+public:
+    static DecodeThreads& shared() {
+        static DecodeThreads threads;
+        return threads;
+    }
+
+    std::future<Decoded> run(std::function<Decoded()> work) {
+        std::packaged_task<Decoded()> task(std::move(work));
+        std::future<Decoded> result = task.get_future();
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            queue_.push_back(std::move(task));
+        }
+        wake_.notify_one();
+        return result;
+    }
+
+    ~DecodeThreads() {
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            stopping_ = true;
+            queue_.clear();  // their futures report a broken promise; nobody waits for them any more
+        }
+        wake_.notify_all();
+        for (std::thread& t : threads_) t.join();
+    }
+
+private:
+    DecodeThreads() {
+        unsigned count = std::clamp(std::thread::hardware_concurrency(), 2u, 8u);
+        for (unsigned i = 0; i < count; ++i) threads_.emplace_back([this] { work(); });
+    }
+
+    void work() {
+        for (;;) {
+            std::packaged_task<Decoded()> task;
+            {
+                std::unique_lock<std::mutex> lock(mutex_);
+                wake_.wait(lock, [this] { return stopping_ || !queue_.empty(); });
+                if (stopping_) return;
+                task = std::move(queue_.front());
+                queue_.pop_front();
+            }
+            task();
+        }
+    }
+
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    std::deque<std::packaged_task<Decoded()>> queue_;
+    std::vector<std::thread> threads_;
+    bool stopping_ = false;
+};
+
+}  // namespace
+
+// The decode's result. A texture dropped before it was drawn waits for its decode to end.
+struct Texture2D::Decoding {
+    std::future<Decoded> result;
+    ~Decoding() {
+        if (result.valid()) result.wait();
+    }
+};
+
 Texture2D::~Texture2D() = default;
+
+Texture2D* Texture2D::createDecoding(std::vector<uint8_t> bytes, int width, int height, const std::string& path) {
+    auto* texture = new Texture2D();
+    texture->path_ = path;
+    texture->width_ = width;
+    texture->height_ = height;
+    texture->decoding_ = std::make_unique<Decoding>();
+    auto shared = std::make_shared<std::vector<uint8_t>>(std::move(bytes));
+    texture->decoding_->result = DecodeThreads::shared().run([shared, path] {
+        Decoded out;
+        if (out.image.loadPng(shared->data(), shared->size(), path, &out.error)) out.image.premultiplyAlpha();
+        shared->clear();
+        shared->shrink_to_fit();
+        return out;
+    });
+    texture->autorelease();
+    return texture;
+}
+
+void Texture2D::finishDecoding() {
+    if (!decoding_) return;
+    Decoded decoded;
+    try {
+        decoded = decoding_->result.get();
+    } catch (const std::exception& e) {  // out of memory, or the process is ending
+        decoded.error = e.what();
+    }
+    decoding_.reset();
+    if (decoded.image.width() == width_ && decoded.image.height() == height_) {
+        pixels_ = std::move(decoded.image);
+        return;
+    }
+    if (decoded.error.empty()) decoded.error = "its size changed since its header was read";
+    logTagged(LogLevel::Error, "render", "image %s is not a readable PNG (%s); showing a placeholder", path_.c_str(),
+              decoded.error.c_str());
+    pixels_ = Image(width_, height_);
+    fillCheckerboard(pixels_);
+    path_.clear();  // nothing to read again: the checkerboard stays in memory
+}
 
 Texture2D* Texture2D::createWithImage(Image image, bool premultiplied, const std::string& path) {
     if (image.empty()) {
@@ -46,9 +174,7 @@ Texture2D* Texture2D::createRenderTarget(int width, int height) {
 Texture2D* Texture2D::createPlaceholder(int width, int height) {
     if (width <= 0 || height <= 0 || width > 4096 || height > 4096) width = height = 64;
     Image image(width, height);
-    const Color4B magenta{255, 0, 255, 255}, white{255, 255, 255, 255};
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x) image.setPixel(x, y, ((x / 8 + y / 8) % 2) ? white : magenta);
+    fillCheckerboard(image);
     Texture2D* texture = createWithImage(std::move(image), true);
     texture->placeholder_ = true;
     return texture;
@@ -85,6 +211,7 @@ void Texture2D::updateWithImage(Image image, bool premultiplied) {
         logTagged(LogLevel::Warning, "render", "a render target's pixels come from drawing; update ignored");
         return;
     }
+    decoding_.reset();
     if (!premultiplied) image.premultiplyAlpha();
     width_ = image.width();
     height_ = image.height();
@@ -93,6 +220,7 @@ void Texture2D::updateWithImage(Image image, bool premultiplied) {
 }
 
 const Image& Texture2D::pixelsForUpload() {
+    finishDecoding();
     if (pixels_.empty() && !renderTarget_ && !path_.empty()) {
         std::vector<uint8_t> bytes = FileUtils::shared().getDataFromFile(path_);
         Image image;

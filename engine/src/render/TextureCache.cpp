@@ -31,8 +31,15 @@ Texture2D* TextureCache::addImage(const std::string& fileName) {
 
     std::vector<uint8_t> bytes = FileUtils::shared().getDataFromFile(path);
     if (bytes.empty()) return getPlaceholder();  // the files service said why
-    Image image;
     std::string error;
+    int width = 0, height = 0;
+    if (asyncDecoding_ && Image::readPngSize(bytes.data(), bytes.size(), width, height, &error)) {
+        Texture2D* texture = Texture2D::createDecoding(std::move(bytes), width, height, path);
+        textures_[path] = texture;
+        decoding_.push_back(path);
+        return texture;
+    }
+    Image image;
     if (!image.loadPng(bytes.data(), bytes.size(), path, &error)) {
         logTagged(LogLevel::Error, "render", "image %s is not a readable PNG (%s); showing a placeholder",
                   fileName.c_str(), error.c_str());
@@ -41,6 +48,14 @@ Texture2D* TextureCache::addImage(const std::string& fileName) {
     Texture2D* texture = Texture2D::createWithImage(std::move(image), false, path);
     textures_[path] = texture;
     return texture;
+}
+
+void TextureCache::finishDecoding() {
+    for (const std::string& key : decoding_) {
+        auto it = textures_.find(key);
+        if (it != textures_.end()) it->second->finishDecoding();
+    }
+    decoding_.clear();
 }
 
 void TextureCache::addTexture(const std::string& key, Texture2D* texture) {

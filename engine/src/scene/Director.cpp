@@ -7,6 +7,7 @@
 #include "engine/base/Log.h"
 #include "engine/input/EventDispatcher.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/TextureCache.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Scheduler.h"
 #include "engine/scene/TransitionScene.h"
@@ -255,6 +256,9 @@ void Director::runFrame(double frameTime) {
         runningScene_->visit(*renderer_, AffineTransform::identity(), 0);
         renderer_->endFrame();
     }
+    // Images added during the frame decoded side by side; each frame ends with them all in memory,
+    // drawn or not, so that what a frame leaves behind does not depend on the decoding threads.
+    TextureCache::shared().finishDecoding();
     inFrame_ = false;
     AutoreleasePool::current().drain();
 }

@@ -60,6 +60,10 @@ std::vector<std::unique_ptr<Surface>> renderAll(const std::vector<const Asset*>&
     return out;
 }
 
+// Frames are trimmed to their visible pixels (plus a transparent pixel of margin for filtering) and
+// packed tight; the plist keeps each frame's place in its untrimmed picture. Pages stay within what
+// devices of each profile take: 4096 pixels a side for full art, 2048 for "_sd" art. Pages of frames
+// meant for repeat wrapping keep their frames whole on a power-of-two page.
 void writeAtlas(const Options& o, const Manifest& m) {
     auto frames = m.atlas(o.atlas);
     if (frames.empty()) throw std::runtime_error("no frames in atlas " + o.atlas);
@@ -68,13 +72,35 @@ void writeAtlas(const Options& o, const Manifest& m) {
         if (f->anchor.find("power of two") != std::string::npos) pot = true;
     for (double scale : {1.0, 0.5}) {
         std::string base = scale == 1.0 ? o.atlas : o.atlas + "_sd";
+        const int maxSide = scale == 1.0 ? 4096 : 2048;
         auto pictures = renderAll(frames, scale, o.tools);
         std::vector<PackItem> items;
-        for (std::size_t i = 0; i < frames.size(); ++i) items.push_back({frames[i]->name, pictures[i]->width(), pictures[i]->height()});
-        auto page = packPage(items, 2, 4096, pot);
-        if (!page) throw std::runtime_error("atlas " + base + " does not fit in one 4096x4096 page");
+        std::vector<TrimBox> boxes;
+        for (std::size_t i = 0; i < frames.size(); ++i) {
+            const Surface& p = *pictures[i];
+            TrimBox box{0, 0, p.width(), p.height()};
+            if (!pot) {
+                cairo_surface_flush(p.get());
+                box = alphaBox(cairo_image_surface_get_data(p.get()), cairo_image_surface_get_stride(p.get()), p.width(),
+                               p.height(), 1);
+            }
+            boxes.push_back(box);
+            items.push_back({frames[i]->name, box.width, box.height});
+        }
+        auto page = packPage(items, pot ? 2 : 1, maxSide, pot);
+        if (!page)
+            throw std::runtime_error("atlas " + base + " does not fit in one " + std::to_string(maxSide) + "x" +
+                                     std::to_string(maxSide) + " page");
         Surface sheet(page->width, page->height);
-        for (std::size_t i = 0; i < frames.size(); ++i) sheet.blit(*pictures[i], page->frames[i].x, page->frames[i].y);
+        for (std::size_t i = 0; i < frames.size(); ++i) {
+            Placement& at = page->frames[i];
+            const TrimBox& box = boxes[i];
+            sheet.blit(*pictures[i], box.x, box.y, box.width, box.height, at.x, at.y);
+            at.trimX = box.x;
+            at.trimY = box.y;
+            at.sourceWidth = pictures[i]->width();
+            at.sourceHeight = pictures[i]->height();
+        }
         writePng(o.out + "/" + base + ".png", sheet);
         writeText(o.out + "/" + base + ".plist", atlasPlist(*page, base + ".png"));
     }

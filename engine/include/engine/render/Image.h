@@ -24,6 +24,9 @@ public:
     // Decodes a PNG of any colour type into RGBA. On failure: false, the image is left empty, and
     // either the reason goes to *error or (error null) one log line naming `sourceName`.
     bool loadPng(const uint8_t* bytes, size_t size, const std::string& sourceName, std::string* error = nullptr);
+    // A PNG's size from its header, with the checks loadPng makes before decoding (signature, chunk
+    // bounds, size limits); false with the reason in *error when loadPng would refuse it outright.
+    static bool readPngSize(const uint8_t* bytes, size_t size, int& width, int& height, std::string* error = nullptr);
     // The same for a TIFF (any layout libtiff's RGBA reader takes: strips, tiles, LZW, deflate...).
     bool loadTiff(const uint8_t* bytes, size_t size, const std::string& sourceName, std::string* error = nullptr);
     // PNG or TIFF, told apart by their signatures.

@@ -102,6 +102,16 @@ public:
     // callback runs on this thread after that frame, once the file is written (or failed).
     void captureScreen(const std::string& path, CaptureCallback callback);
 
+    // Frames on the screen go through the device only when a screen capture waits for them; every
+    // other screen frame runs the same pass (sorting, batching, custom callbacks, statistics) on a
+    // null device, and the device keeps showing the last frame it drew. Render-target passes always
+    // draw, so what a render texture holds never depends on it. For headless runs that draw at full
+    // speed; off by default.
+    void setDrawOnlyCapturedFrames(bool on) { drawOnlyCapturedFrames_ = on; }
+    bool isDrawingOnlyCapturedFrames() const { return drawOnlyCapturedFrames_; }
+    // Screen frames that went through the device (all of them unless frames are skipped).
+    uint64_t getFramesPresented() const { return framesPresented_; }
+
     // --- View ----------------------------------------------------------------------------------
     // By default the canvas and viewport are the director's (design size, getViewport()). Tests
     // and tools may fix them here instead.
@@ -134,10 +144,14 @@ private:
     void runCaptures();
 
     std::unique_ptr<RenderDevice> device_;
+    std::unique_ptr<RenderDevice> skipDevice_;  // the null device skipped screen frames draw on
+    RenderDevice* active_ = nullptr;            // where the pass being executed draws
     std::unique_ptr<Impl> impl_;
     RenderStats stats_;
     uint64_t framesDrawn_ = 0;
+    uint64_t framesPresented_ = 0;
     bool inFrame_ = false;
+    bool drawOnlyCapturedFrames_ = false;
 };
 
 }  // namespace engine

@@ -49,6 +49,10 @@ public:
     void removeSpriteFrameByName(const std::string& name);
     void removeSpriteFrames();
     size_t size() const { return frames_.size(); }
+    // The loaded atlases' textures (each counted once, placeholders left out) and what their RGBA
+    // pixels take: the sheets' texture memory.
+    size_t atlasTextureCount() const;
+    size_t atlasTextureBytes() const;
 
     SpriteFrame* getPlaceholderFrame();
 

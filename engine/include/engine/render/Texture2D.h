@@ -5,10 +5,15 @@
 // Textures are created without a graphics context: the pixels are kept in memory and the backend
 // uploads them at the first draw. A texture loaded from a file frees its memory copy after the
 // upload (and reads the file again should another backend need it).
+//
+// A texture loaded from a PNG file decodes on the engine's decoding threads (see createDecoding): its size is
+// known at once, from the file's header, and the first upload waits for the pixels. Sheets loaded one
+// after another thus decode side by side and upload on the drawing thread in the order they are drawn.
 
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/base/Geometry.h"
 #include "engine/base/Ref.h"
@@ -34,6 +39,10 @@ public:
     static Texture2D* createWithImage(Image image, bool premultiplied, const std::string& path = {});
     // From raw RGBA rows (top row first), copied.
     static Texture2D* createWithRGBA(const uint8_t* pixels, int width, int height, bool premultiplied);
+    // A width x height texture whose pixels are the PNG in `bytes`, decoded (and premultiplied) on
+    // one of the decoding threads from now on. The caller has checked the header (Image::readPngSize). Should the
+    // decode fail after all, the upload logs it and the texture shows the placeholder's checkerboard.
+    static Texture2D* createDecoding(std::vector<uint8_t> bytes, int width, int height, const std::string& path);
     // A texture to draw into (see RenderTexture); starts transparent.
     static Texture2D* createRenderTarget(int width, int height);
     // The stand-in for an image that could not be loaded: a magenta and white checkerboard.
@@ -59,9 +68,14 @@ public:
     // Replaces the pixels (the size may change). Not for render targets.
     void updateWithImage(Image image, bool premultiplied);
 
+    // Whether its pixels are still being decoded (nothing has asked for them yet).
+    bool isDecoding() const { return decoding_ != nullptr; }
+    // Waits for a decode in progress; afterwards the pixels are in memory until the next upload.
+    void finishDecoding();
+
     // --- For backends ------------------------------------------------------------------------
-    // The pixels to upload: reads the file again if the memory copy was freed. Empty for a render
-    // target (or when the file is gone).
+    // The pixels to upload (waiting for a decode in progress): reads the file again if the memory
+    // copy was freed. Empty for a render target (or when the file is gone).
     const Image& pixelsForUpload();
     // Called after a successful upload: frees the memory copy when the file can give it back.
     void didUpload();
@@ -74,6 +88,7 @@ public:
     ~Texture2D() override;
 
 private:
+    struct Decoding;
     Texture2D() = default;
 
     int width_ = 0, height_ = 0;
@@ -85,6 +100,7 @@ private:
     uint32_t contentVersion_ = 1;
     uint32_t paramsVersion_ = 1;
     std::unique_ptr<GpuResource> gpu_;
+    std::unique_ptr<Decoding> decoding_;
 };
 
 }  // namespace engine

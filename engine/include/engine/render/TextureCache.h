@@ -9,6 +9,7 @@
 #include <functional>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "engine/base/Ref.h"
 #include "engine/render/Texture2D.h"
@@ -22,8 +23,16 @@ public:
     // Drops every texture of the shared cache (tests start from an empty one).
     static void resetShared();
 
-    // Loads the file once; later calls answer the cached texture. Never null.
+    // Loads the file once; later calls answer the cached texture. Never null. A PNG whose header is
+    // sound decodes on the decoding threads (Texture2D::createDecoding): the call returns once the file is
+    // read, so sheets added one after another decode at the same time.
     Texture2D* addImage(const std::string& fileName);
+    // Waits for the decodes started since the last call, in the order the images were added (the
+    // director calls it at the end of every frame).
+    void finishDecoding();
+    // Decoding on other threads is on by default; off, addImage decodes before it returns.
+    void setAsyncDecoding(bool on) { asyncDecoding_ = on; }
+    bool isAsyncDecoding() const { return asyncDecoding_; }
     // Caches a texture made elsewhere under a key (replacing what was there).
     void addTexture(const std::string& key, Texture2D* texture);
     // The cached texture for a file name or full path, or null (nothing is loaded).
@@ -48,6 +57,8 @@ private:
     std::unordered_map<std::string, RefPtr<Texture2D>> textures_;
     RefPtr<Texture2D> placeholder_;
     std::function<std::string(const std::string&)> resolver_;
+    std::vector<std::string> decoding_;  // keys of textures added decoding, oldest first
+    bool asyncDecoding_ = true;
 };
 
 }  // namespace engine

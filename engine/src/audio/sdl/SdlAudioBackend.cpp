@@ -4,8 +4,11 @@
 #include <SDL_mixer.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
+#include <optional>
 
+#include "engine/audio/Mp3Info.h"
 #include "engine/base/Log.h"
 
 namespace engine {
@@ -18,6 +21,19 @@ constexpr int kMaxMixingChannels = 256;
 std::atomic<std::atomic<bool>*> endedFlags{nullptr};
 std::atomic<int> endedFlagCount{0};
 const SdlAudioBackend* deviceHolder = nullptr;
+
+// Set by the mixer's thread when the music stream ends by itself.
+std::atomic<bool> musicFinished{false};
+
+void onMusicFinished() { musicFinished.store(true); }
+
+bool isMp3Name(const std::string& path) {
+    if (path.size() < 4) return false;
+    std::string ext = path.substr(path.size() - 4);
+    std::transform(ext.begin(), ext.end(), ext.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return ext == ".mp3";
+}
 
 void onChannelFinished(int channel) {
     std::atomic<bool>* flags = endedFlags.load();
@@ -32,9 +48,11 @@ int mixerVolume(float volume) {
 
 void SdlAudioBackend::ChunkDeleter::operator()(Mix_Chunk* chunk) const { Mix_FreeChunk(chunk); }
 
+void SdlAudioBackend::MusicDeleter::operator()(Mix_Music* music) const { Mix_FreeMusic(music); }
+
 SdlAudioBackend::SdlAudioBackend() : SdlAudioBackend(Options{}) {}
 
-SdlAudioBackend::SdlAudioBackend(const Options& options) {
+SdlAudioBackend::SdlAudioBackend(const Options& options) : streamLongerThan_(options.streamLongerThan) {
     open_ = openDevice(options);
     if (!open_) shutdown();
 }
@@ -72,6 +90,8 @@ bool SdlAudioBackend::openDevice(const Options& options) {
     endedFlagCount.store(count);
     endedFlags.store(channelEnded_.get());
     Mix_ChannelFinished(onChannelFinished);
+    musicFinished.store(false);
+    Mix_HookMusicFinished(onMusicFinished);
     deviceHolder = this;
     logTagged(LogLevel::Info, "audio", "audio open (%s): %d Hz, %d output channels, %d mixing channels",
               SDL_GetCurrentAudioDriver() ? SDL_GetCurrentAudioDriver() : "?", frequency, outputChannels, count);
@@ -79,11 +99,29 @@ bool SdlAudioBackend::openDevice(const Options& options) {
 }
 
 bool SdlAudioBackend::load(const std::string& path) {
-    if (samples_.count(path)) return true;
+    if (samples_.count(path) || tracks_.count(path)) return true;
     if (!open_) {
         logTagged(LogLevel::Warning, "audio", "cannot load \"%s\": no audio device", path.c_str());
         return false;
     }
+    if (streamLongerThan_ >= 0 && isMp3Name(path)) {
+        std::optional<Mp3Info> info = readMp3InfoFromFile(path);
+        if (info && info->duration > streamLongerThan_) {
+            if (Mix_Music* music = Mix_LoadMUS(path.c_str())) {
+                Track track;
+                track.music.reset(music);
+                track.duration = info->duration;
+                tracks_.emplace(path, std::move(track));
+                return true;
+            }
+            logTagged(LogLevel::Warning, "audio", "cannot stream \"%s\" (%s); decoding it whole", path.c_str(),
+                      Mix_GetError());
+        }
+    }
+    return loadChunk(path);
+}
+
+bool SdlAudioBackend::loadChunk(const std::string& path) {
     Mix_Chunk* chunk = Mix_LoadWAV(path.c_str());
     if (!chunk) {
         logTagged(LogLevel::Warning, "audio", "cannot load sound file \"%s\": %s", path.c_str(), Mix_GetError());
@@ -101,6 +139,15 @@ bool SdlAudioBackend::load(const std::string& path) {
 }
 
 void SdlAudioBackend::unload(const std::string& path) {
+    if (tracks_.count(path)) {
+        if (music_.id >= 0 && musicPath_ == path) {
+            music_ = Channel{};
+            musicPath_.clear();
+            Mix_HaltMusic();
+            musicFinished.store(false);
+        }
+        tracks_.erase(path);
+    }
     auto it = samples_.find(path);
     if (it == samples_.end()) return;
     for (std::size_t c = 0; c < channels_.size(); ++c) {
@@ -113,11 +160,34 @@ void SdlAudioBackend::unload(const std::string& path) {
 }
 
 double SdlAudioBackend::duration(const std::string& path) const {
+    if (auto track = tracks_.find(path); track != tracks_.end()) return track->second.duration;
     auto it = samples_.find(path);
     return it != samples_.end() ? it->second.duration : -1.0;
 }
 
 bool SdlAudioBackend::start(int id, const std::string& path, bool loop, float volume) {
+    if (auto track = tracks_.find(path); track != tracks_.end()) {
+        if (music_.id < 0) {
+            musicFinished.store(false);
+            Mix_VolumeMusic(mixerVolume(volume));
+            if (Mix_PlayMusic(track->second.music.get(), loop ? -1 : 1) < 0) {
+                logTagged(LogLevel::Warning, "audio", "cannot play \"%s\": %s", path.c_str(), Mix_GetError());
+                return false;
+            }
+            music_ = Channel{};
+            music_.id = id;
+            music_.loop = loop;
+            music_.duration = track->second.duration;
+            music_.startedAt = now();
+            musicPath_ = path;
+            return true;
+        }
+        // The stream is busy with another track: this one plays from memory, side by side.
+        if (!samples_.count(path)) {
+            logTagged(LogLevel::Info, "audio", "\"%s\" starts while another track streams; decoding it", path.c_str());
+            if (!loadChunk(path)) return false;
+        }
+    }
     auto sample = samples_.find(path);
     if (sample == samples_.end()) {
         logTagged(LogLevel::Warning, "audio", "cannot play \"%s\": not loaded", path.c_str());
@@ -145,6 +215,13 @@ bool SdlAudioBackend::start(int id, const std::string& path, bool loop, float vo
 }
 
 void SdlAudioBackend::stop(int id) {
+    if (id >= 0 && music_.id == id) {
+        music_ = Channel{};
+        musicPath_.clear();
+        Mix_HaltMusic();
+        musicFinished.store(false);
+        return;
+    }
     const int channel = channelOf(id);
     if (channel < 0) return;
     channels_[static_cast<std::size_t>(channel)] = Channel{};
@@ -152,11 +229,21 @@ void SdlAudioBackend::stop(int id) {
 }
 
 void SdlAudioBackend::setVolume(int id, float volume) {
+    if (id >= 0 && music_.id == id) {
+        Mix_VolumeMusic(mixerVolume(volume));
+        return;
+    }
     const int channel = channelOf(id);
     if (channel >= 0) Mix_Volume(channel, mixerVolume(volume));
 }
 
 void SdlAudioBackend::pause(int id) {
+    if (id >= 0 && music_.id == id) {
+        if (music_.pausedAt >= 0.0) return;
+        Mix_PauseMusic();
+        music_.pausedAt = now();
+        return;
+    }
     const int channel = channelOf(id);
     if (channel < 0) return;
     Channel& state = channels_[static_cast<std::size_t>(channel)];
@@ -166,6 +253,13 @@ void SdlAudioBackend::pause(int id) {
 }
 
 void SdlAudioBackend::resume(int id) {
+    if (id >= 0 && music_.id == id) {
+        if (music_.pausedAt < 0.0) return;
+        Mix_ResumeMusic();
+        music_.pausedFor += now() - music_.pausedAt;
+        music_.pausedAt = -1.0;
+        return;
+    }
     const int channel = channelOf(id);
     if (channel < 0) return;
     Channel& state = channels_[static_cast<std::size_t>(channel)];
@@ -176,9 +270,9 @@ void SdlAudioBackend::resume(int id) {
 }
 
 double SdlAudioBackend::currentTime(int id) const {
-    const int channel = channelOf(id);
-    if (channel < 0) return 0.0;
-    const Channel& state = channels_[static_cast<std::size_t>(channel)];
+    const Channel* found = voice(id);
+    if (!found) return 0.0;
+    const Channel& state = *found;
     if (state.duration <= 0.0) return 0.0;
     const double until = state.pausedAt >= 0.0 ? state.pausedAt : now();
     const double elapsed = std::max(0.0, until - state.startedAt - state.pausedFor);
@@ -186,6 +280,11 @@ double SdlAudioBackend::currentTime(int id) const {
 }
 
 void SdlAudioBackend::update(float /*dt*/, std::vector<int>& ended) {
+    if (music_.id >= 0 && musicFinished.exchange(false) && !Mix_PlayingMusic()) {
+        ended.push_back(music_.id);
+        music_ = Channel{};
+        musicPath_.clear();
+    }
     for (std::size_t c = 0; c < channels_.size(); ++c) {
         Channel& state = channels_[c];
         if (state.id < 0 || !channelEnded_[c].exchange(false)) continue;
@@ -199,6 +298,11 @@ void SdlAudioBackend::update(float /*dt*/, std::vector<int>& ended) {
 void SdlAudioBackend::shutdown() {
     if (open_) {
         Mix_ChannelFinished(nullptr);
+        Mix_HookMusicFinished(nullptr);
+        Mix_HaltMusic();
+        music_ = Channel{};
+        musicPath_.clear();
+        tracks_.clear();
         Mix_HaltChannel(-1);
         endedFlags.store(nullptr);
         endedFlagCount.store(0);
@@ -217,6 +321,17 @@ void SdlAudioBackend::shutdown() {
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         subsystemStarted_ = false;
     }
+}
+
+SdlAudioBackend::Channel* SdlAudioBackend::voice(int id) {
+    return const_cast<Channel*>(static_cast<const SdlAudioBackend*>(this)->voice(id));
+}
+
+const SdlAudioBackend::Channel* SdlAudioBackend::voice(int id) const {
+    if (id < 0) return nullptr;
+    if (music_.id == id) return &music_;
+    const int channel = channelOf(id);
+    return channel < 0 ? nullptr : &channels_[static_cast<std::size_t>(channel)];
 }
 
 int SdlAudioBackend::channelOf(int id) const {

@@ -96,6 +96,15 @@ void Surface::blit(const Surface& source, int x, int y) {
     cairo_destroy(cr);
 }
 
+void Surface::blit(const Surface& source, int sx, int sy, int sw, int sh, int x, int y) {
+    cairo_t* cr = cairo_create(surface_);
+    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+    cairo_set_source_surface(cr, source.get(), x - sx, y - sy);
+    cairo_rectangle(cr, x, y, sw, sh);
+    cairo_fill(cr);
+    cairo_destroy(cr);
+}
+
 Painter::Painter(Surface& surface, double scale, double w, double h) : scale_(scale), w_(w), h_(h) {
     cr_ = cairo_create(surface.get());
     cairo_set_antialias(cr_, CAIRO_ANTIALIAS_GOOD);

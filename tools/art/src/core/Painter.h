@@ -32,6 +32,8 @@ public:
     std::vector<unsigned char> straightRgba() const;
     // Copies another surface in at (x, y) (top-left origin, device pixels).
     void blit(const Surface& source, int x, int y);
+    // Copies the sw x sh region of `source` whose top-left corner is (sx, sy) in at (x, y).
+    void blit(const Surface& source, int sx, int sy, int sw, int sh, int x, int y);
 
 private:
     cairo_surface_t* surface_;
