@@ -4,6 +4,7 @@
 
 #include "SchoolActivityFixture.h"
 
+#include <malloc.h>
 #include <unistd.h>
 
 #include <chipmunk/chipmunk.h>
@@ -24,6 +25,9 @@ long memoryInUseKiB() { return static_cast<long>(__sanitizer_get_current_allocat
 #else
 // Resident memory in KiB, from /proc/self/statm.
 long memoryInUseKiB() {
+    // Freed memory that malloc keeps in the arenas of other threads (the image decoders') is given
+    // back first, so that only memory still in use is counted.
+    malloc_trim(0);
     std::ifstream statm("/proc/self/statm");
     long size = 0, resident = 0;
     statm >> size >> resident;
@@ -31,9 +35,10 @@ long memoryInUseKiB() {
 }
 #endif
 
-// One visit of each activity first, so that the last visit measured is of the same kind as the
-// last warm-up visit (what a visit leaves in the caches until the next one depends on its kind).
-constexpr int warmUpCycles = 4;
+// Three visits of each activity first, so that the last visit measured is of the same kind as the
+// last warm-up visit (what a visit leaves in the caches until the next one depends on its kind), and
+// every image-decoding thread has made its own malloc arena before the count starts.
+constexpr int warmUpCycles = 12;
 constexpr int cycles = 100;
 constexpr long allowedGrowthKiB = 8 * 1024;
 

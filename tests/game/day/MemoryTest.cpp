@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <malloc.h>
 #include <unistd.h>
 
 #include <fstream>
@@ -20,6 +21,9 @@ long memoryInUseKiB() { return static_cast<long>(__sanitizer_get_current_allocat
 #else
 // The process's resident memory in KiB, from /proc/self/statm (its second field, in pages).
 long memoryInUseKiB() {
+    // Freed memory that malloc keeps in the arenas of other threads (the image decoders') is given
+    // back first, so that only memory still in use is counted.
+    malloc_trim(0);
     std::ifstream statm("/proc/self/statm");
     long size = 0, resident = 0;
     statm >> size >> resident;
