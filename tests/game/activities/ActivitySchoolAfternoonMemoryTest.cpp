@@ -77,6 +77,9 @@ protected:
 
 TEST_F(ActivitySchoolAfternoonMemoryTest, AHundredVisitsLeaveNoBodyJointTextureOrMemoryBehind) {
     startGame();
+    // Images decode on the calling thread here: each decoding thread's malloc keeps the buffer of the
+    // last image it decoded (up to one picture per thread), which is no leak but would be counted.
+    engine::TextureCache::shared().setAsyncDecoding(false);
     cpSpace* space = world()->getCPSpace();
     for (int n = 0; n < warmUpCycles; ++n) cycle(n);
     const size_t textures = engine::TextureCache::shared().size();

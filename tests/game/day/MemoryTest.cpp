@@ -50,6 +50,9 @@ protected:
 
 TEST_F(DayMemoryTest, AHundredLoadsAndUnloadsOfAPartKeepMemoryAndTheTextureCacheWhereTheyStarted) {
     startGame(1.0f);
+    // Images decode on the calling thread here: each decoding thread's malloc keeps the buffer of the
+    // last image it decoded (up to one picture per thread), which is no leak but would be counted.
+    engine::TextureCache::shared().setAsyncDecoding(false);
     prepareDay(DayType::School, 0);
     for (int n = 0; n < warmUpCycles; ++n) cycle();
     const size_t textures = engine::TextureCache::shared().size();
