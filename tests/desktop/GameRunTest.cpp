@@ -100,13 +100,10 @@ TEST_P(GameRunTest, FromLaunchThroughBothMenusIntoTheDay) {
     }
     EXPECT_TRUE(menuTrackStopped) << "the menu track fades out over 1 s and stops";
 
-    // The first activity is turned on; a build without the activity classes has none to place.
-    size_t turnedOn = 0, missing = 0;
-    for (const JsonValue& e : named(events, "log")) {
-        turnedOn += e.str("text") == "turn on WakeUp";
-        missing += e.str("text") == "plan position 0 names no loaded activity";
-    }
-    EXPECT_EQ(turnedOn + missing, 1u);
+    // The day's first activity, the wake-up, is turned on once.
+    size_t turnedOn = 0;
+    for (const JsonValue& e : named(events, "log")) turnedOn += e.str("text") == "turn on WakeUp";
+    EXPECT_EQ(turnedOn, 1u);
 }
 
 INSTANTIATE_TEST_SUITE_P(Profiles, GameRunTest,
