@@ -1,12 +1,12 @@
 #include "game/day/activities/ActivityDinner.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <random>
 #include <string>
 
+#include "engine/base/Clock.h"
 #include "engine/actions/Actions.h"
 #include "engine/base/Log.h"
 #include "engine/physics/PhysicsBody.h"
@@ -188,7 +188,9 @@ void ActivityDinner::shuffleFoodOrder() {
     foodOrder.clear();
     for (int n = 0; n < numberOfFoods; ++n) foodOrder.push_back(n);
     constexpr std::uint64_t modulus = 2147483647u;
-    const auto ticks = static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
+    // The engine's clock: the system clock in a window, the virtual one in headless runs, which
+    // then repeat exactly.
+    const auto ticks = static_cast<std::uint64_t>(engine::wallClockTicks());
     std::uint32_t seed = static_cast<std::uint32_t>(static_cast<std::uint32_t>(ticks) % modulus);
     if (seed == 0) seed = 1;
     std::minstd_rand engine(seed);
