@@ -6,8 +6,8 @@
 #include <random>
 #include <string>
 
-#include "engine/base/Clock.h"
 #include "engine/actions/Actions.h"
+#include "engine/base/Clock.h"
 #include "engine/base/Log.h"
 #include "engine/physics/PhysicsBody.h"
 #include "engine/physics/PhysicsShapeCache.h"
