@@ -7,6 +7,7 @@
 #include "engine/physics/PhysicsBody.h"
 #include "engine/physics/PhysicsShape.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/TextureCache.h"
 #include "game/day/GameLayer.h"
@@ -136,6 +137,16 @@ void Activity::loadWithFloor() {
     addChild(node);
     box = node;
     Activity::load();
+}
+
+engine::ParticleSystem* Activity::addStoppedConfetti(const char* file) {
+    engine::ParticleSystem* confetti = engine::ParticleSystem::create(file);
+    confetti->setScale(CustomGlobals::deviceScaleFactor);
+    confetti->setPosition(0.5f * CustomGlobals::visibleSize.width, 1.1f * CustomGlobals::visibleSize.height);
+    confetti->setPositionType(engine::ParticleSystem::PositionType::Grouped);
+    confetti->stopSystem();
+    addChild(confetti);
+    return confetti;
 }
 
 void Activity::prepare() { tintSky(skyColor, slideDuration); }

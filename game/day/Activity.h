@@ -22,6 +22,10 @@
 #include "engine/scene/Node.h"
 #include "game/foundation/CustomLayer.h"
 
+namespace engine {
+class ParticleSystem;
+}
+
 class Activity : public CustomLayer {
 public:
     // The activity kinds: the value of `type` and the elements of a day plan.
@@ -100,6 +104,11 @@ public:
 
 protected:
     Activity() = default;
+
+    // One of the two confetti systems of the mini-games ("confettiBig.plist", "confettiSmall.plist"):
+    // scaled by dsf, just above the top edge at (0.5 vW, 1.1 vH), grouped, stopped, added to the
+    // activity. resetSystem() showers it.
+    engine::ParticleSystem* addStoppedConfetti(const char* file);
 
     // The first steps of every activity's initialiser: a layer parked at (-5 W, -5 H), of this kind
     // and sky colour, inactive. Never fails.

@@ -23,14 +23,6 @@ const engine::PhysicsMaterial tableMaterial{0.1f, 0.5f, 0.5f};
 const engine::Color4B scoreColour{120, 120, 60, 255};
 constexpr float scoreFontSize = 150.0f;
 
-engine::ParticleSystem* stoppedConfetti(const char* file) {
-    engine::ParticleSystem* confetti = engine::ParticleSystem::create(file);
-    confetti->setScale(CustomGlobals::deviceScaleFactor);
-    confetti->setPosition(0.5f * CustomGlobals::visibleSize.width, 1.1f * CustomGlobals::visibleSize.height);
-    confetti->stopSystem();
-    return confetti;
-}
-
 }  // namespace
 
 ActivityAfterSchoolFair* ActivityAfterSchoolFair::create() {
@@ -111,10 +103,8 @@ void ActivityAfterSchoolFair::load() {
     tableOver->setPosition(0.5f * vw, -0.8f * h);
     addChild(tableOver);
 
-    confettiBig = stoppedConfetti("confettiBig.plist");
-    addChild(confettiBig);
-    confettiSmall = stoppedConfetti("confettiSmall.plist");
-    addChild(confettiSmall);
+    confettiBig = addStoppedConfetti("confettiBig.plist");
+    confettiSmall = addStoppedConfetti("confettiSmall.plist");
 
     for (Mole* mole : moles) mole->homePosition = mole->getPosition();
     idleMoles_.reserve(moles.size());

@@ -19,15 +19,6 @@ engine::Vec2 randomSkySpot() {
     return {static_cast<float>(a % 7 + 2) * 0.1f, static_cast<float>(b % 7 + 2) * 0.1f};
 }
 
-engine::ParticleSystem* makeConfetti(const char* file) {
-    engine::ParticleSystem* confetti = engine::ParticleSystem::create(file);
-    confetti->setScale(CustomGlobals::deviceScaleFactor);
-    confetti->setPosition(0.5f * CustomGlobals::visibleSize.width, 1.1f * CustomGlobals::visibleSize.height);
-    confetti->setPositionType(engine::ParticleSystem::PositionType::Grouped);
-    confetti->stopSystem();
-    return confetti;
-}
-
 }  // namespace
 
 ActivityFarmFireFlies* ActivityFarmFireFlies::create() {
@@ -78,10 +69,8 @@ void ActivityFarmFireFlies::load() {
         fireflies.push_back(firefly);
     }
 
-    confettiBig = makeConfetti("confettiBig.plist");
-    addChild(confettiBig);
-    confettiSmall = makeConfetti("confettiSmall.plist");
-    addChild(confettiSmall);
+    confettiBig = addStoppedConfetti("confettiBig.plist");
+    confettiSmall = addStoppedConfetti("confettiSmall.plist");
 }
 
 void ActivityFarmFireFlies::addToScore(int n) {

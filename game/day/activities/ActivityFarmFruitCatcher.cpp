@@ -20,15 +20,6 @@ namespace {
 
 constexpr const char* fruitName = "fruit";
 
-engine::ParticleSystem* makeConfetti(const char* file) {
-    engine::ParticleSystem* confetti = engine::ParticleSystem::create(file);
-    confetti->setScale(CustomGlobals::deviceScaleFactor);
-    confetti->setPosition(0.5f * CustomGlobals::visibleSize.width, 1.1f * CustomGlobals::visibleSize.height);
-    confetti->setPositionType(engine::ParticleSystem::PositionType::Grouped);
-    confetti->stopSystem();
-    return confetti;
-}
-
 }  // namespace
 
 ActivityFarmFruitCatcher* ActivityFarmFruitCatcher::create() {
@@ -69,10 +60,8 @@ void ActivityFarmFruitCatcher::load() {
     bushes->setPosition(0.5f * vw, 0);
     addChild(bushes);
 
-    confettiBig = makeConfetti("confettiBig.plist");
-    addChild(confettiBig);
-    confettiSmall = makeConfetti("confettiSmall.plist");
-    addChild(confettiSmall);
+    confettiBig = addStoppedConfetti("confettiBig.plist");
+    confettiSmall = addStoppedConfetti("confettiSmall.plist");
 }
 
 void ActivityFarmFruitCatcher::prepare() {
