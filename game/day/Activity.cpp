@@ -16,6 +16,7 @@
 #include "game/day/SkyLayer.h"
 #include "game/foundation/CustomGlobals.h"
 #include "game/monster/Monster.h"
+#include "game/objects/PhysicsCategories.h"
 
 namespace {
 
@@ -23,6 +24,7 @@ constexpr int borderZOrder = 50;
 constexpr float wallHeightInScreens = 10.5f;
 const engine::PhysicsMaterial floorMaterial{0.1f, 0.5f, 0.1f};
 const engine::PhysicsMaterial wallMaterial{0.0f, 0.0f, 0.0f};
+const engine::PhysicsMaterial tableMaterial{0.1f, 0.5f, 0.1f};
 
 GameLayer* stage() {
     GameScene* scene = GameScene::sharedInstance();
@@ -147,6 +149,19 @@ engine::ParticleSystem* Activity::addStoppedConfetti(const char* file) {
     confetti->stopSystem();
     addChild(confetti);
     return confetti;
+}
+
+engine::Sprite* Activity::addTable(const std::string& frameName, const engine::Vec2& position) {
+    engine::Sprite* table = engine::Sprite::createWithSpriteFrameName(frameName);
+    table->setAnchorPoint({0.5f, 0});
+    table->setPosition(position);
+    const engine::Size size = table->getContentSize();
+    engine::PhysicsBody* edge = engine::PhysicsBody::createEdgeBox(engine::Size{size.width, 0.5f * size.height},
+                                                                   tableMaterial, 1, {0, -0.4f * size.height});
+    PhysicsCategories::apply(edge, PhysicsCategories::tableEdges);
+    table->setPhysicsBody(edge);
+    addChild(table);
+    return table;
 }
 
 void Activity::prepare() { tintSky(skyColor, slideDuration); }

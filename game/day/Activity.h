@@ -18,12 +18,15 @@
 // screens high (no ceiling: thrown props fall back between them); loadWithFloor gives the floor
 // alone. Both also add the two decorative borders at the screen's sides.
 
+#include <string>
+
 #include "engine/base/Color.h"
 #include "engine/scene/Node.h"
 #include "game/foundation/CustomLayer.h"
 
 namespace engine {
 class ParticleSystem;
+class Sprite;
 }
 
 class Activity : public CustomLayer {
@@ -109,6 +112,11 @@ protected:
     // scaled by dsf, just above the top edge at (0.5 vW, 1.1 vH), grouped, stopped, added to the
     // activity. resetSystem() showers it.
     engine::ParticleSystem* addStoppedConfetti(const char* file);
+    // A table of the outings (the dig site, the rockets, the sheep, the apple pie): the atlas
+    // frame standing on its bottom edge at the place, with a static edge box of its width and half
+    // its height, 0.4 of its height below its centre (density 0.1, restitution 0.5, friction 0.1),
+    // reporting contacts as every table does. Added to the activity.
+    engine::Sprite* addTable(const std::string& frameName, const engine::Vec2& position);
 
     // The first steps of every activity's initialiser: a layer parked at (-5 W, -5 H), of this kind
     // and sky colour, inactive. Never fails.

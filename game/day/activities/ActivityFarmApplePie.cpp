@@ -16,8 +16,6 @@
 
 namespace {
 
-const engine::PhysicsMaterial tableMaterial{0.1f, 0.5f, 0.1f};
-
 void enableBody(engine::Node* node) {
     if (node && node->getPhysicsBody()) node->getPhysicsBody()->setEnabled(true);
 }
@@ -45,14 +43,7 @@ void ActivityFarmApplePie::load() {
     background->setPosition(0.5f * CustomGlobals::visibleSize.width, 0);
     addChild(background);
 
-    table = engine::Sprite::createWithSpriteFrameName("applepie_table.png");
-    table->setAnchorPoint({0.5f, 0});
-    const engine::Size size = table->getContentSize();
-    engine::PhysicsBody* edge = engine::PhysicsBody::createEdgeBox(engine::Size{size.width, 0.5f * size.height},
-                                                                   tableMaterial, 1, {0, -0.4f * size.height});
-    edge->setContactTestBitmask(PhysicsCategories::tableEdges.contactTest);
-    table->setPhysicsBody(edge);
-    addChild(table);
+    table = addTable("applepie_table.png", {});  // placed below the screen by placeProps
 
     microwave = Microwave::create();
     addChild(microwave);

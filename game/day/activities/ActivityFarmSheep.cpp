@@ -10,7 +10,6 @@
 
 namespace {
 
-const engine::PhysicsMaterial tableMaterial{0.1f, 0.5f, 0.1f};
 constexpr int razorGlobalZOrder = 1;
 
 }  // namespace
@@ -42,14 +41,7 @@ void ActivityFarmSheep::load() {
     razor->setGlobalZOrder(razorGlobalZOrder);
     addChild(razor);
 
-    table = engine::Sprite::createWithSpriteFrameName("sheepshaving_table.png");
-    table->setAnchorPoint({0.5f, 0});
-    const engine::Size size = table->getContentSize();
-    engine::PhysicsBody* edge = engine::PhysicsBody::createEdgeBox(engine::Size{size.width, 0.5f * size.height},
-                                                                   tableMaterial, 1, {0, -0.4f * size.height});
-    edge->setContactTestBitmask(PhysicsCategories::tableEdges.contactTest);
-    table->setPhysicsBody(edge);
-    addChild(table);
+    table = addTable("sheepshaving_table.png", {});  // placed below the screen by placeProps
 
     sheep = Sheep::create();
     addChild(sheep);

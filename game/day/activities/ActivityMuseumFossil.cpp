@@ -15,8 +15,6 @@
 
 namespace {
 
-const engine::PhysicsMaterial tableMaterial{0.1f, 0.5f, 0.1f};
-
 bool isFossil(const engine::Node* node) { return node->getName() == "fossil"; }
 
 bool isLeaving(const engine::Node* node) {
@@ -65,15 +63,7 @@ void ActivityMuseumFossil::load() {
     rockRight->setNormalizedPosition({1, 0});
     addChild(rockRight);
 
-    engine::Sprite* table = engine::Sprite::createWithSpriteFrameName("fossil_table.png");
-    table->setAnchorPoint({0.5f, 0});
-    table->setPosition(0.5f * w, 0);
-    const engine::Size size = table->getContentSize();
-    engine::PhysicsBody* edge = engine::PhysicsBody::createEdgeBox(engine::Size{size.width, 0.5f * size.height},
-                                                                   tableMaterial, 1, {0, -0.4f * size.height});
-    PhysicsCategories::apply(edge, PhysicsCategories::tableEdges);
-    table->setPhysicsBody(edge);
-    addChild(table);
+    addTable("fossil_table.png", {0.5f * w, 0});
 
     leftRift = Rift::create();
     leftRift->setPosition(0.15f * w, 0.3f * h);

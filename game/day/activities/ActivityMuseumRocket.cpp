@@ -20,8 +20,6 @@ namespace {
 
 constexpr int pieceGlobalZOrder = 2;
 constexpr int placedGlobalZOrder = 1;
-const engine::PhysicsMaterial tableMaterial{0.1f, 0.5f, 0.1f};
-
 void playOnce(const char* file) {
     if (engine::AudioEngine* audio = engine::AudioEngine::current()) audio->play(file, false, 1.0f);
 }
@@ -65,15 +63,7 @@ void ActivityMuseumRocket::load() {
     monitor->setNormalizedPosition({0.87f, 0.54f});
     addChild(monitor);
 
-    engine::Sprite* table = engine::Sprite::createWithSpriteFrameName("rocket_table.png");
-    table->setAnchorPoint({0.5f, 0});
-    table->setPosition(0.5f * w, 0);
-    const engine::Size size = table->getContentSize();
-    engine::PhysicsBody* edge = engine::PhysicsBody::createEdgeBox(engine::Size{size.width, 0.5f * size.height},
-                                                                   tableMaterial, 1, {0, -0.4f * size.height});
-    PhysicsCategories::apply(edge, PhysicsCategories::tableEdges);
-    table->setPhysicsBody(edge);
-    addChild(table);
+    addTable("rocket_table.png", {0.5f * w, 0});
 }
 
 void ActivityMuseumRocket::turnOn() {
