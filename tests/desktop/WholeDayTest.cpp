@@ -380,6 +380,7 @@ TEST_P(WholeDayTest, PlaysTheWholeDayIntoTheNextMorning) {
     // No placeholder image in any dump, and every screenshot written.
     std::vector<std::string> dumps{"nextmorning.json"};
     for (size_t slot = 0; slot < length; ++slot) dumps.push_back("activity" + slotName(slot) + ".json");
+    for (size_t slot : {afternoonStart - 1, eveningStart - 1}) dumps.push_back("crossing" + slotName(slot) + ".json");
     for (const std::string& name : dumps) {
         const std::optional<JsonValue> scene = dump(name);
         ASSERT_TRUE(scene.has_value()) << name;
