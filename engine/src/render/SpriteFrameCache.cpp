@@ -173,9 +173,14 @@ void SpriteFrameCache::load(const std::string& key, const Value& root, Texture2D
             }
             frame = SpriteFrame::create(texture, data.rect, data.rotated, data.offset, data.originalSize);
         }
-        if (frames_.count(name)) {
-            logTagged(LogLevel::Warning, "render", "frame %s is already loaded; %s's copy is ignored", name.c_str(),
-                      key.c_str());
+        if (auto loaded = frames_.find(name); loaded != frames_.end()) {
+            // Sheets may carry copies of one picture so that each loads alone: a copy of the same size
+            // is expected; a different picture under a loaded name is a clash.
+            const SpriteFrame* first = loaded->second.get();
+            const bool sameSize = first->getOriginalSize().width == frame->getOriginalSize().width &&
+                                  first->getOriginalSize().height == frame->getOriginalSize().height;
+            logTagged(sameSize ? LogLevel::Info : LogLevel::Warning, "render",
+                      "frame %s is already loaded; %s's copy is ignored", name.c_str(), key.c_str());
             continue;
         }
         if (frame->getName().empty()) frame->setName(name);

@@ -5,8 +5,12 @@
 #include <chrono>
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <thread>
+#include <utility>
+#include <vector>
 
+#include "engine/base/Log.h"
 #include "engine/platform/desktop/DesktopHost.h"
 #include "engine/storage/FileUtils.h"
 #include "support/CapturedLog.h"
@@ -151,6 +155,21 @@ TEST_F(DesktopHostTest, GallerySaveOfNothingFailsQuietlyWithALogLine) {
         EXPECT_GE(log.count(), 1u) << path;
     }
     EXPECT_FALSE(std::filesystem::exists(writable.file("Pictures/private.png")));
+}
+
+TEST_F(DesktopHostTest, TheGallerysEmptyPathProbeIsNoWarning) {
+    // The game asks once at start with no file; a real file that cannot be saved is a warning.
+    auto host = makeHost({});
+    std::vector<std::pair<engine::LogLevel, std::string>> lines;
+    const int sink = engine::addLogSink([&lines](engine::LogLevel level, std::string_view, std::string_view text) {
+        lines.emplace_back(level, std::string(text));
+    });
+    EXPECT_TRUE(host->saveToPictures("").empty());
+    EXPECT_TRUE(host->saveToPictures(writable.file("never-captured.png")).empty());
+    engine::removeLogSink(sink);
+    ASSERT_GE(lines.size(), 2u);
+    EXPECT_LT(lines.front().first, engine::LogLevel::Warning) << lines.front().second;
+    EXPECT_GE(lines.back().first, engine::LogLevel::Warning) << lines.back().second;
 }
 
 TEST_F(DesktopHostTest, DashboardLogs) {

@@ -3,7 +3,10 @@
 #include "RenderFixture.h"
 
 #include <filesystem>
+#include <string_view>
+#include <vector>
 
+#include "engine/base/Log.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/render/TextureCache.h"
@@ -88,6 +91,31 @@ TEST_F(CacheTest, ANameInTwoAtlasesKeepsTheFirstAndRemovingTheSecondLeavesIt) {
     EXPECT_EQ(frames.findSpriteFrame("red.png"), first);
     frames.removeSpriteFramesFromFile("copy.plist");
     EXPECT_EQ(frames.findSpriteFrame("red.png"), first);
+}
+
+TEST_F(CacheTest, ACopyOfTheSamePictureInAnotherAtlasIsNoWarningButADifferentOneIs) {
+    SpriteFrameCache& frames = SpriteFrameCache::shared();
+    writeAtlas(assets_, "copy.plist", "copy.png");
+    // An atlas whose red.png is a different picture (4x4) under the same name.
+    assets_.write("clash.plist",
+                  "<?xml version=\"1.0\"?><plist version=\"1.0\"><dict><key>frames</key><dict>"
+                  "<key>red.png</key><dict><key>frame</key><string>{{0,0},{4,4}}</string><key>offset</key>"
+                  "<string>{0,0}</string><key>rotated</key><false/><key>sourceColorRect</key>"
+                  "<string>{{0,0},{4,4}}</string><key>sourceSize</key><string>{4,4}</string></dict>"
+                  "</dict><key>metadata</key><dict><key>format</key><integer>2</integer><key>textureFileName</key>"
+                  "<string>copy.png</string></dict></dict></plist>");
+    frames.addSpriteFramesWithFile("atlas.plist");
+    std::vector<LogLevel> levels;
+    const int sink = addLogSink([&levels](LogLevel level, std::string_view, std::string_view text) {
+        if (text.find("already loaded") != std::string_view::npos) levels.push_back(level);
+    });
+    frames.addSpriteFramesWithFile("copy.plist");
+    ASSERT_FALSE(levels.empty());
+    for (LogLevel level : levels) EXPECT_LT(level, LogLevel::Warning) << "a copy of the same size";
+    levels.clear();
+    frames.addSpriteFramesWithFile("clash.plist");
+    removeLogSink(sink);
+    EXPECT_EQ(levels, std::vector<LogLevel>{LogLevel::Warning}) << "a different picture under a loaded name";
 }
 
 TEST_F(CacheTest, AnEvictedFileIsReadAgainWithItsNewPicture) {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "DayFixture.h"
+#include "engine/base/Log.h"
 #include "engine/actions/Actions.h"
 #include "engine/physics/PhysicsShape.h"
 #include "engine/storage/Store.h"
@@ -151,6 +152,41 @@ TEST_F(GameLayerTest, EachPartLoadsItsSheetsAndActivitiesForEachDayKindAndProfil
         harness.shutDown();
         app.reset();
     }
+}
+
+// The evening's sheets hold copies of pictures of the morning's and the lunch's (the bed, the
+// curtains, the bathroom, the lunch table) while those stay loaded: over two whole days of each kind
+// no loader warns, and every activity has its pictures.
+TEST_F(GameLayerTest, TwoWholeDaysOfEachKindLoadWithoutAWarning) {
+    startGame(0.5f);
+    std::vector<std::string> warnings;
+    const int sink = engine::addLogSink([&warnings](engine::LogLevel level, std::string_view tag, std::string_view text) {
+        if (level >= engine::LogLevel::Warning) warnings.push_back(std::string(tag) + ": " + std::string(text));
+    });
+    for (DayType day : {DayType::School, DayType::Farm, DayType::Museum}) {
+        SCOPED_TRACE(testing::Message() << "day " << static_cast<int>(day));
+        const int afternoon = ContextManager::afternoonActivitiesFor(static_cast<int>(day));
+        for (int round = 0; round < 2; ++round) {
+            for (int index : {0, 4, 4 + afternoon}) {
+                prepareDay(day, index);
+                enterPart();
+                for (Activity* activity : stage->activities) {
+                    for (engine::Node* child : activity->getChildren()) {
+                        auto* sprite = dynamic_cast<engine::Sprite*>(child);
+                        const engine::SpriteFrame* frame = sprite ? sprite->getSpriteFrame() : nullptr;
+                        if (frame) {
+                            EXPECT_FALSE(frame->isPlaceholder()) << kindName(activity->type) << " " << frame->getName();
+                        }
+                    }
+                }
+            }
+        }
+    }
+    engine::removeLogSink(sink);
+    EXPECT_TRUE(warnings.empty()) << ::testing::PrintToString(warnings);
+    stage->unloadActivities();
+    harness.shutDown();
+    app.reset();
 }
 
 TEST_F(GameLayerTest, TheFarmAndMuseumEveningsLoadTheirShapeFilesAtTheScaleFactor) {

@@ -2,8 +2,12 @@
 // food, waking up, yawning, the disgust sound gate, the shake.
 
 #include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
 
 #include "MonsterFixture.h"
+#include "engine/base/Log.h"
 #include "engine/base/Random.h"
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/scene/Scene.h"
@@ -106,6 +110,11 @@ TEST_F(ReactionTest, EachReactionsStatesOverTimeAndItsSounds) {
         clearSounds();
         if (row.draws.empty()) seedPlatformRandom(1);
         else scriptRandom(row.draws);
+        // The body's squashes are built whole: no action logs a part it left out.
+        std::vector<std::string> warnings;
+        const int sink = addLogSink([&warnings](LogLevel level, std::string_view tag, std::string_view text) {
+            if (level >= LogLevel::Warning) warnings.push_back(std::string(tag) + ": " + std::string(text));
+        });
         row.start(*this);
         double now = 0;
         for (const Check& check : row.checks) {
@@ -113,7 +122,9 @@ TEST_F(ReactionTest, EachReactionsStatesOverTimeAndItsSounds) {
             now = check.at;
             EXPECT_STREQ(name(m->state), name(check.state)) << "at " << check.at << " s";
         }
+        removeLogSink(sink);
         EXPECT_EQ(soundsPlayed(), row.sounds);
+        EXPECT_TRUE(warnings.empty()) << ::testing::PrintToString(warnings);
     }
 }
 

@@ -224,7 +224,8 @@ std::string DesktopHost::localizedText(std::string_view key) {
 
 std::string DesktopHost::saveToPictures(std::string_view path) {
     if (path.empty()) {
-        logTagged(LogLevel::Warning, "host", "save to gallery: empty path, nothing saved");
+        // The game asks once at start with no file (a permission probe on devices): nothing to save.
+        logTagged(LogLevel::Info, "host", "save to gallery: empty path, nothing saved");
         return {};
     }
     std::string source = files_.fullPathForFilename(path);
