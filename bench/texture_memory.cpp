@@ -7,6 +7,18 @@
 // the sheets count. Reported as counters in MiB; the run takes one iteration (what it measures is
 // the pack, not a time).
 //
+// BM_TextureMemoryDays plays the whole days with every activity: the game scene runs headless,
+// the stage's real loaders load each part of the day (its sheets and all its activities, which
+// read their own images), and the bytes of every texture in the texture cache (atlas pages and
+// single images alike) are sampled after each part is loaded, the way the curtain does it
+// (unload the part, load the next, place it), and again once the curtain has dropped the textures
+// nothing uses any more. Nine days in a row: school, farm, museum, twice more. Counters: each day
+// kind's peak over its three days, and over its first (school the first day of the run, farm the
+// second, museum the third); the growth from one day of a kind to the next of the same kind
+// (the texture bytes when it ends): growth1 from the first to the second (the first day of a kind
+// leaves the sheets that no loader removes, once), growth2 from the second to the third, which
+// must be 0.
+//
 //     bench_texture_memory --benchmark_counters_tabular=true
 
 #include <benchmark/benchmark.h>
@@ -24,6 +36,9 @@
 #include "engine/platform/Application.h"
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/render/TextureCache.h"
+#include "engine/scene/Director.h"
+#include "game/day/GameScene.h"
+#include "game/monster/Monster.h"
 #include "game/day/Activity.h"
 #include "game/day/ContextManager.h"
 #include "game/day/GameLayer.h"
@@ -120,6 +135,85 @@ void BM_TextureMemory(benchmark::State& state) {
     state.SetLabel(scale == 1.0f ? "full art" : "_sd art");
 }
 BENCHMARK(BM_TextureMemory)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+double textures() { return mib(engine::TextureCache::shared().textureBytes()); }
+
+void BM_TextureMemoryDays(benchmark::State& state) {
+    const float scale = state.range(0) == 0 ? 1.0f : 0.5f;
+    engine::setLogToStderr(false);
+    for (auto _ : state) {
+        Writable writable;
+        engine::ApplicationConfig config;
+        config.headless = true;
+        config.scale = scale;
+        config.assetsDirectory = GOBBLETON_BENCH_ASSETS;
+        config.writableDirectory = writable.path;
+        auto app = std::make_unique<engine::Application>(config);
+        CustomGlobals::initResolutionSize(nullptr);
+        CustomGlobals::isMusicOn = false;
+        GameLayer::resetActivityCreators();
+        CustomGlobals::initResources();
+        engine::Director* director = engine::Director::getInstance();
+        director->runWithScene(GameScene::createScene());
+        director->stepFrames(2);
+        GameLayer* stage = GameScene::sharedInstance()->gameLayer;
+        stage->setVisible(true);
+        stage->monster->init(Monster::generateTwinDefinition(0), true);
+        state.counters["startup_MiB"] = textures();
+
+        const int days[] = {0, 1, 2, 0, 1, 2, 0, 1, 2};
+        double peaks[3] = {0, 0, 0};
+        double firstPeaks[3] = {0, 0, 0};
+        double ended[9] = {};
+        for (int n = 0; n < 9; ++n) {
+            const int day = days[n];
+            ContextManager::selectedDay = day;
+            ContextManager::prepareTheDay();
+            const int afternoon = ContextManager::afternoonActivitiesFor(day);
+            const int firsts[] = {0, ContextManager::morningActivities,
+                                  ContextManager::morningActivities + afternoon};
+            for (int part = 0; part < 3; ++part) {
+                ContextManager::setCurrentActivityIndex(firsts[part]);
+                stage->monster->reset();
+                stage->unloadActivities();
+                if (part == 0) stage->loadMorningActivities();
+                if (part == 1) stage->loadAfternoonActivities();
+                if (part == 2) stage->loadEveningActivities();
+                stage->sortActivities();
+                director->stepFrames(2);
+                peaks[day] = std::max(peaks[day], textures());
+                engine::TextureCache::shared().removeUnusedTextures();
+                director->stepFrames(1);
+                peaks[day] = std::max(peaks[day], textures());
+                if (n == day) firstPeaks[day] = peaks[day];
+            }
+            ended[n] = textures();
+            // The night: the day is over and the next one starts from its first activity.
+            ContextManager::resetCurrentDay();
+        }
+        for (int day = 0; day < 3; ++day) {
+            state.counters[std::string(kDayNames[day]) + "_peak_MiB"] = peaks[day];
+            state.counters[std::string(kDayNames[day]) + "_first_day_peak_MiB"] = firstPeaks[day];
+            state.counters[std::string(kDayNames[day]) + "_growth1_MiB"] = ended[day + 3] - ended[day];
+            state.counters[std::string(kDayNames[day]) + "_growth2_MiB"] = ended[day + 6] - ended[day + 3];
+        }
+        state.counters["peak_MiB"] = std::max({peaks[0], peaks[1], peaks[2]});
+
+        stage->unloadActivities();
+        engine::Director::destroyInstance();
+        engine::AutoreleasePool::current().drain();
+        app.reset();
+        GameLayer::resetActivityCreators();
+        engine::SpriteFrameCache::resetShared();
+        engine::TextureCache::resetShared();
+        engine::PhysicsShapeCache::getInstance().removeAllShapes();
+        ContextManager::plannedDays.clear();
+        ContextManager::currentActivityIndex.clear();
+        ContextManager::selectedDay = 0;
+    }
+    state.SetLabel(scale == 1.0f ? "full art" : "_sd art");
+}
+BENCHMARK(BM_TextureMemoryDays)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -14,6 +14,7 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/platform/Application.h"
 #include "engine/render/SpriteFrameCache.h"
+#include "engine/render/TextureCache.h"
 #include "engine/storage/Store.h"
 #include "game/day/ContextManager.h"
 #include "game/day/GameScene.h"
@@ -284,6 +285,9 @@ void GameLayer::swapAtlases(const std::vector<std::string>& removed, const std::
     engine::SpriteFrameCache& frames = engine::SpriteFrameCache::shared();
     for (const std::string& name : removed) frames.removeSpriteFramesFromFile(atlasFile(name));
     for (const std::string& name : added) frames.addSpriteFramesWithFile(atlasFile(name));
+    // The pages of the sheets removed and not added again go now, not when the curtain lifts: the
+    // old part's sheets and the new part's are never held together.
+    engine::TextureCache::shared().removeUnusedTextures();
 }
 
 void GameLayer::loadActivities(const std::vector<Activity::Activities>& kinds) {

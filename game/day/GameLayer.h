@@ -13,10 +13,11 @@
 // asking.
 //
 // Sprite sheets: each loader first removes the day variants of the sheets it is about to add (and
-// the morning loader the evening's), then adds its own. Nothing else removes a sheet: the sheets of
-// a part stay in the frame cache, with their textures, after the part is unloaded, until a loader
-// swaps them; the farm and museum afternoon sheets, "evening2", "evening3" and the dress sheets are
-// never removed. A part entered again on the same day kind reads no image a second time.
+// the morning loader the evening's), then adds its own, then drops the pages of the removed sheets
+// it did not add again (every texture nothing but the texture cache holds). Nothing else removes a
+// sheet: the sheets of a part stay in the frame cache, with their textures, after the part is
+// unloaded, until a loader swaps them; the farm and museum afternoon sheets, "evening2",
+// "evening3" and the dress sheets are never removed. A part entered again on the same day kind reads no image a second time.
 //
 // Activities are made through a table of creators by kind: a kind without a creator has no
 // activity, and the loaders and the placing skip it. Tests put their own creators in the table.

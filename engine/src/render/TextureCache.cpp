@@ -103,4 +103,11 @@ void TextureCache::removeTextureForKey(const std::string& fileNameOrKey) {
 
 void TextureCache::removeAllTextures() { textures_.clear(); }
 
+size_t TextureCache::textureBytes() const {
+    size_t bytes = 0;
+    for (const auto& [key, texture] : textures_)
+        bytes += static_cast<size_t>(texture->getPixelsWide()) * static_cast<size_t>(texture->getPixelsHigh()) * 4;
+    return bytes;
+}
+
 }  // namespace engine

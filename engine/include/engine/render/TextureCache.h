@@ -44,6 +44,8 @@ public:
     void removeTextureForKey(const std::string& fileNameOrKey);
     void removeAllTextures();
     size_t size() const { return textures_.size(); }
+    // The RGBA bytes of every cached texture (width x height x 4 each).
+    size_t textureBytes() const;
 
     // The placeholder handed out for failed loads (one shared instance).
     Texture2D* getPlaceholder();

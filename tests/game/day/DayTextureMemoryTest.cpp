@@ -1,0 +1,138 @@
+// Whole days, one after another, with the game's own activities and the stage's own loaders: once
+// each kind of day has been played, another day of a kind ends with the texture cache holding the
+// same textures as the last day of that kind, and the part loaders never hold the pages of the
+// sheets they removed beside the ones they added. (The figures come from bench_texture_memory.)
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <memory>
+
+#include "engine/physics/PhysicsShapeCache.h"
+#include "engine/platform/Application.h"
+#include "engine/render/SpriteFrameCache.h"
+#include "engine/render/TextureCache.h"
+#include "game/day/ContextManager.h"
+#include "game/day/GameLayer.h"
+#include "game/day/GameScene.h"
+#include "game/foundation/CustomGlobals.h"
+#include "game/monster/Monster.h"
+#include "game/objects/DraggableObject.h"
+#include "support/Harness.h"
+#include "support/TempDir.h"
+
+namespace daytest {
+namespace {
+
+struct Sample {
+    size_t bytes = 0;
+    size_t textures = 0;
+    size_t frames = 0;
+    bool operator==(const Sample&) const = default;
+};
+
+Sample sample() {
+    return {engine::TextureCache::shared().textureBytes(), engine::TextureCache::shared().size(),
+            engine::SpriteFrameCache::shared().size()};
+}
+
+class DayTextureMemoryTest : public ::testing::TestWithParam<float>, public testsupport::Harness {
+protected:
+    void SetUp() override {
+        engine::ApplicationConfig config;
+        config.headless = true;
+        config.scale = GetParam();
+        const char* assets = std::getenv("GOBBLETON_ASSETS");
+        config.assetsDirectory = assets ? assets : "";
+        config.writableDirectory = writable.path() + "/";
+        app = std::make_unique<engine::Application>(config);
+        CustomGlobals::initResolutionSize(nullptr);
+        CustomGlobals::isMusicOn = false;
+        GameLayer::resetActivityCreators();
+        CustomGlobals::initResources();
+        runScene(GameScene::createScene());
+        stage = GameScene::sharedInstance()->gameLayer;
+        ASSERT_NE(stage, nullptr);
+        stage->setVisible(true);
+        stage->monster->init(Monster::generateTwinDefinition(0), true);
+    }
+
+    void TearDown() override {
+        DraggableObject::draggingLock.clear();
+        shutDown();
+        app.reset();
+        GameLayer::resetActivityCreators();
+        engine::SpriteFrameCache::resetShared();
+        engine::PhysicsShapeCache::getInstance().removeAllShapes();
+        ContextManager::plannedDays.clear();
+        ContextManager::currentActivityIndex.clear();
+        ContextManager::selectedDay = 0;
+        ContextManager::numberOfAfternoonActivities = ContextManager::schoolAfternoonActivities;
+    }
+
+    // One whole day of a kind, each part loaded as the curtain loads it (the old part unloaded, the
+    // new one loaded and placed, the unused textures dropped when the curtain lifts). Answers the
+    // texture cache when the day ends; `loadedPeak` is the largest texture memory right after a
+    // loader, before the curtain's drop.
+    Sample playDay(DayType day, size_t& loadedPeak, size_t& droppedAfterLoad) {
+        ContextManager::selectedDay = static_cast<int>(day);
+        ContextManager::prepareTheDay();
+        const int afternoon = ContextManager::afternoonActivitiesFor(static_cast<int>(day));
+        const int firsts[] = {0, ContextManager::morningActivities, ContextManager::morningActivities + afternoon};
+        for (int part = 0; part < 3; ++part) {
+            ContextManager::setCurrentActivityIndex(firsts[part]);
+            stage->monster->reset();
+            stage->unloadActivities();
+            if (part == 0) stage->loadMorningActivities();
+            if (part == 1) stage->loadAfternoonActivities();
+            if (part == 2) stage->loadEveningActivities();
+            stage->sortActivities();
+            stepFrames(2);
+            const size_t loaded = engine::TextureCache::shared().textureBytes();
+            loadedPeak = std::max(loadedPeak, loaded);
+            engine::TextureCache::shared().removeUnusedTextures();
+            droppedAfterLoad = std::max(droppedAfterLoad, loaded - engine::TextureCache::shared().textureBytes());
+            stepFrames(1);
+        }
+        ContextManager::resetCurrentDay();
+        return sample();
+    }
+
+    testsupport::TempDir writable;
+    std::unique_ptr<engine::Application> app;
+    GameLayer* stage = nullptr;
+};
+
+TEST_P(DayTextureMemoryTest, ThreeRoundsOfTheThreeDayKindsGrowNoTextureMemoryAfterTheFirst) {
+    const DayType kinds[] = {DayType::School, DayType::Farm, DayType::Museum};
+    Sample ended[3][3];
+    size_t peaks[3] = {0, 0, 0};
+    size_t dropped = 0;
+    for (int round = 0; round < 3; ++round) {
+        for (int k = 0; k < 3; ++k) ended[round][k] = playDay(kinds[k], peaks[round], dropped);
+    }
+    for (int k = 0; k < 3; ++k) {
+        SCOPED_TRACE(static_cast<int>(k));
+        // The first day of a kind may leave the sheets no loader removes; from then on a day of
+        // that kind ends where the last one ended.
+        EXPECT_EQ(ended[2][k].bytes, ended[1][k].bytes);
+        EXPECT_EQ(ended[2][k].textures, ended[1][k].textures);
+        EXPECT_EQ(ended[2][k].frames, ended[1][k].frames);
+    }
+    EXPECT_EQ(peaks[2], peaks[1]);
+    EXPECT_GT(peaks[1], 0u);
+    // What a loader leaves for the curtain to drop is at most the one page the last part's
+    // leftovers still hold for a moment (the evening's brushing draws from the morning's third
+    // sheet, 4.7 MiB at full art), never the removed sheets of a whole part (15 to 32 MiB).
+    const float scale = GetParam();
+    EXPECT_LT(static_cast<double>(dropped), 8.0 * 1024 * 1024 * scale * scale);
+}
+
+INSTANTIATE_TEST_SUITE_P(Profiles, DayTextureMemoryTest, ::testing::Values(1.0f, 0.5f),
+                         [](const ::testing::TestParamInfo<float>& info) {
+                             return info.param == 1.0f ? std::string("FullArt") : std::string("Sd");
+                         });
+
+}  // namespace
+}  // namespace daytest
