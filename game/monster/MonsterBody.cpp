@@ -70,8 +70,9 @@ namespace {
 
 // Out to (x, y) in `out` seconds and back to (1, 1) in `back` seconds, with an optional hold.
 FiniteTimeAction* squash(float x, float y, float out, float hold, float back) {
-    return Sequence::create(ScaleTo::create(out, x, y), hold > 0 ? DelayTime::create(hold) : nullptr,
-                            ScaleTo::create(back, 1.0f, 1.0f));
+    if (hold > 0)
+        return Sequence::create(ScaleTo::create(out, x, y), DelayTime::create(hold), ScaleTo::create(back, 1.0f, 1.0f));
+    return Sequence::create(ScaleTo::create(out, x, y), ScaleTo::create(back, 1.0f, 1.0f));
 }
 
 }  // namespace
