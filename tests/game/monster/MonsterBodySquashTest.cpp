@@ -2,6 +2,8 @@
 // size, and leaves no warning in the log (a reaction without a hold once built its sequence with an
 // empty part, one warning a tap).
 
+#include <functional>
+
 #include "MonsterFixture.h"
 #include "game/monster/MonsterBody.h"
 
@@ -16,19 +18,19 @@ TEST_F(MonsterBodySquashTest, SquashesPlayOutWithoutAWarning) {
     ASSERT_NE(m->body, nullptr);
     struct Case {
         const char* name;
-        void (MonsterBody::*react)();
+        std::function<void(MonsterBody&)> react;
         float seconds;  // long enough for the whole squash
     };
     const Case cases[] = {
-        {"squeezeEyes", &MonsterBody::squeezeEyes, 0.6f},
-        {"eat", &MonsterBody::eat, 2.0f},
-        {"yawn", &MonsterBody::yawn, 1.8f},
-        {"wow", &MonsterBody::wow, 1.8f},
+        {"squeezeEyes", [](MonsterBody& b) { b.squeezeEyes(); }, 0.6f},
+        {"eat", [](MonsterBody& b) { b.eat(); }, 2.0f},
+        {"yawn", [](MonsterBody& b) { b.yawn(); }, 1.8f},
+        {"wow", [](MonsterBody& b) { b.wow(); }, 1.8f},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         log_.clear();
-        (m->body->*c.react)();
+        c.react(*m->body);
         stepFrames(3);
         EXPECT_NE(m->body->getScaleX(), 1.0f) << "the squash runs";
         stepSeconds(c.seconds);

@@ -1,11 +1,12 @@
 // The random-input soak: the game launched headless as the platform glue does, then a seeded stream
 // of taps, drags, two-finger touches, back keys and trips to the background, over every screen the
-// input reaches (main menu, parental gate, settings panel, cross-promotion panel, monster menu, every
+// input reaches (main menu, parental gate, settings panel, monster menu, every
 // activity of every day kind, the part crossings, the night). A share of the taps and drags aims at
 // what a child would press (the day buttons, the monsters, the bar's next button, the props of the
 // activity on screen), so that the stream walks through whole days. Every few thousand events and
 // at the end, the main menu must be reached again by the home buttons or the back key; the game must
-// never ask to quit but for a back key on the main menu, which the stream does not send.
+// never ask to quit but for a back key on the main menu, which the stream does not send, and never
+// miss a frame or file (a placeholder on screen).
 //
 // The seed (random unless given) and the event count are printed on every run; each profile has its
 // own test. To replay a run or soak longer:
@@ -48,6 +49,7 @@ struct Coverage {
     std::map<int, std::set<std::string>> activities;
     int daysFinished = 0;
     std::map<std::string, int> problems;  // warning and error lines, with how often each came
+    std::map<std::string, int> screens;   // events sent on each screen
 
     std::string text() const {
         std::string out;
@@ -57,7 +59,9 @@ struct Coverage {
             for (const std::string& name : names) out += " " + name;
             out += "\n";
         }
-        out += "[ soak ] days finished: " + std::to_string(daysFinished) + "\n";
+        out += "[ soak ] days finished: " + std::to_string(daysFinished) + "\n[ soak ] events per screen:";
+        for (const auto& [screen, count] : screens) out += " " + screen + " " + std::to_string(count);
+        out += "\n";
         return out;
     }
 };
@@ -72,7 +76,8 @@ protected:
                 coverage.activities[ContextManager::selectedDay].insert(line.substr(13));
             else if (line.rfind("day: day finished", 0) == 0)
                 ++coverage.daysFinished;
-            if (level >= engine::LogLevel::Warning && coverage.problems.size() < 100) ++coverage.problems[line];
+            const bool missing = line.find("not found") != std::string::npos;
+            if (level >= engine::LogLevel::Warning && (coverage.problems.size() < 100 || missing)) ++coverage.problems[line];
         });
     }
     void TearDown() override {
@@ -126,9 +131,8 @@ protected:
             addDescendants(promo, 1, 12);
         } else if (menu->isActive()) {
             for (engine::MenuItem* day : {menu->schoolButton, menu->farmButton, menu->museumButton}) add(day, 12);
-            for (engine::MenuItem* item : {menu->settingsButton, menu->parentsButton, menu->soundButton,
-                                           menu->rateButton, menu->crossPromoButton})
-                add(item, 1);
+            for (engine::MenuItem* item : {menu->settingsButton, menu->parentsButton}) add(item, 2);
+            for (engine::MenuItem* item : {menu->soundButton, menu->rateButton, menu->crossPromoButton}) add(item, 1);
             add(menu->holdArea, 1);
         } else if (monsters->isActive()) {
             for (Monster* m : monsters->monsters)
@@ -188,7 +192,22 @@ protected:
             harness.touchEnded(to);
     }
 
+    // The screen that takes the input now.
+    std::string screen() const {
+        if (root->parentGateLayer && root->parentGateLayer->isActive()) return "gate";
+        if (root->settingsLayer && root->settingsLayer->isActive()) return "settings";
+        if (root->crossPromoLayer && root->crossPromoLayer->isActive()) return "crossPromo";
+        if (menu->isActive()) return "mainMenu";
+        if (monsters->isActive()) return "monsterMenu";
+        if (root->gameLayer && root->gameLayer->menuGameLayer && root->gameLayer->menuGameLayer->isActive())
+            return "day";
+        if (root->gameLayer && root->gameLayer->getCurrentActivity() && root->gameLayer->getCurrentActivity()->isActive())
+            return "activity";  // playing, with the bar held back
+        return "between";       // the curtain, a slide or a crossing, a screen coming in
+    }
+
     void oneEvent() {
+        ++coverage.screens[screen()];
         const int roll = uniform(0, 999);
         bool aimed = false;
         if (roll < 380) {  // a tap on something a child would press
@@ -302,6 +321,10 @@ protected:
         for (const auto& [line, times] : coverage.problems) std::printf("[ soak ] logged %d x: %s\n", times, line.c_str());
         std::fflush(stdout);
 
+        // Nothing a child sees was missing (a missing frame shows a placeholder).
+        for (const auto& [line, times] : coverage.problems)
+            EXPECT_EQ(line.find("not found"), std::string::npos) << line << " (" << times << " times, seed " << seed << ")";
+
         // The stream went everywhere: every activity of every day kind's plan, and through a night.
         if (events < minimumForCoverage) return;
         for (int day = 0; day < ContextManager::numberOfDayTypes; ++day) {
@@ -311,6 +334,8 @@ protected:
                     << "day kind " << day << " never reached " << Activity::kindName(kind) << " (seed " << seed << ")";
         }
         EXPECT_GE(coverage.daysFinished, 1) << "no night reached (seed " << seed << ")";
+        for (const char* name : {"gate", "settings", "mainMenu", "monsterMenu", "day"})
+            EXPECT_GT(coverage.screens[name], 0) << "no input on the " << name << " (seed " << seed << ")";
     }
 
     // Shorter runs (a replay cut down to find a fault) need not reach everything.
