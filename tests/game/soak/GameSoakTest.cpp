@@ -1,12 +1,12 @@
-// The random-input soak: the game launched headless as the platform glue does, then a seeded stream
-// of taps, drags, two-finger touches, back keys and trips to the background, over every screen the
-// input reaches (main menu, parental gate, settings panel, monster menu, every
-// activity of every day kind, the part crossings, the night). A share of the taps and drags aims at
-// what a child would press (the day buttons, the monsters, the bar's next button, the props of the
-// activity on screen), so that the stream walks through whole days. Every few thousand events and
-// at the end, the main menu must be reached again by the home buttons or the back key; the game must
-// never ask to quit but for a back key on the main menu, which the stream does not send, and never
-// miss a frame or file (a placeholder on screen).
+// The random-input soak: the game launched headless as the platform glue does, then a seeded stream of
+// taps, drags, two-finger touches, back keys and trips to the background, over every screen the input
+// reaches (main menu, parental gate, settings panel, monster menu, every activity of every day kind,
+// the part crossings, the night). A share of the taps and drags aims at what a child would press (the
+// day buttons, the monsters, the bar's next button, the props of the activity on screen), so that the
+// stream walks through whole days. Every few thousand events and at the end, the main menu must be
+// reached again by the home buttons or the back key; the game must never ask to quit but for a back
+// key on the main menu, which the stream does not send, and never miss a frame or file (a placeholder
+// on screen).
 //
 // The seed (random unless given) and the event count are printed on every run; each profile has its
 // own test. To replay a run or soak longer:
