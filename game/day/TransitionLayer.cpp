@@ -296,7 +296,11 @@ void TransitionLayer::loadPartForGame() {
             break;
         case DayPart::Afternoon:
             layer->loadAfternoonActivities();
-            if (monster) monster->reloadOldDresses();
+            // The day kind's own dresses only: what the monster wore on another kind of day comes off.
+            if (monster) {
+                monster->undress(false);
+                monster->reloadOldDresses();
+            }
             break;
         default:
             layer->loadEveningActivities();

@@ -351,5 +351,44 @@ TEST_F(CurtainTest, EachActivitysTurnOnIsLoggedWithItsKind) {
     EXPECT_EQ(turnOns, (std::vector<std::string>{"day: turn on MuseumFossil", "day: turn on MuseumPaint"}));
 }
 
+// An afternoon wears the dresses saved for its own kind of day, never what the monster wore on
+// another kind: a school dress kept on into a farm afternoon was saved there under the farm's
+// names, and came back as a farm frame that does not exist.
+TEST_F(CurtainTest, AnAfternoonWearsOnlyTheDressesOfItsOwnDayKind) {
+    startFlow(1.0f);
+    // Both kinds' dress sheets, as their mornings left them.
+    engine::SpriteFrameCache::shared().addSpriteFramesWithFile("dresses.plist");
+    engine::SpriteFrameCache::shared().addSpriteFramesWithFile("farm_dresses.plist");
+    // A farm afternoon played without dresses, then a school afternoon in the seventh school scarf
+    // (the farm has six).
+    enterDay(DayType::Farm, 5);
+    curtain->moveFromGameToMenu();
+    harness.stepSeconds(0.7);
+    enterDay(DayType::School, 5);
+    stage->monster->addDress(Dress::create(DressType::Scarf, 7));
+    curtain->moveFromGameToMenu();
+    harness.stepSeconds(0.7);
+
+    log.clear();
+    for (int visit = 0; visit < 2; ++visit) {
+        SCOPED_TRACE(visit);
+        enterDay(DayType::Farm, 5);
+        EXPECT_TRUE(stage->monster->dresses.empty());
+        curtain->moveFromGameToMenu();
+        harness.stepSeconds(0.7);
+    }
+    EXPECT_FALSE(log.contains("not found")) << log.text();
+
+    // The school afternoon has its scarf back, in the school's art.
+    enterDay(DayType::School, 5);
+    ASSERT_EQ(stage->monster->dresses.size(), 1u);
+    Dress* scarf = stage->monster->dresses[0];
+    EXPECT_EQ(scarf->type, DressType::Scarf);
+    EXPECT_EQ(scarf->index, 7);
+    EXPECT_EQ(scarf->getSpriteFrame(),
+              engine::SpriteFrameCache::shared().getSpriteFrameByName(Dress::frameName(DressType::Scarf, 7, 0)));
+    EXPECT_FALSE(log.contains("not found")) << log.text();
+}
+
 }  // namespace
 }  // namespace daytest

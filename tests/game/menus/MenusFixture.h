@@ -86,6 +86,7 @@ protected:
         engine::ApplicationConfig config;
         config.headless = true;
         config.scale = scale;
+        config.seed = randomSeed;
         const char* assets = std::getenv("GOBBLETON_ASSETS");
         config.assetsDirectory = assets ? assets : "";
         config.writableDirectory = writable.path() + "/";
@@ -215,6 +216,8 @@ protected:
     testsupport::CapturedLog log;
     std::unique_ptr<engine::Application> app;
     bool drawn = false;
+    // The platform random source's seed for the launch.
+    uint32_t randomSeed = engine::DefaultRandomSeed;
     std::string platform = "android";
     bool internet = true;
     std::vector<std::string> hostCalls;
