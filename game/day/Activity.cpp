@@ -141,6 +141,15 @@ void Activity::loadWithFloor() {
     Activity::load();
 }
 
+engine::Sprite* Activity::addBackground(const std::string& file) {
+    engine::Sprite* background = engine::Sprite::create(file);
+    background->setAnchorPoint({0.5f, 0});
+    background->setGlobalZOrder(-1);
+    background->setPosition(0.5f * CustomGlobals::visibleSize.width, 0);
+    addChild(background);
+    return background;
+}
+
 engine::ParticleSystem* Activity::addStoppedConfetti(const char* file) {
     engine::ParticleSystem* confetti = engine::ParticleSystem::create(file);
     confetti->setScale(CustomGlobals::deviceScaleFactor);

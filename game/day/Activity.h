@@ -108,6 +108,9 @@ public:
 protected:
     Activity() = default;
 
+    // The activity's full-screen picture (an image file): standing on the bottom edge at the middle of
+    // the visible width, drawn behind everything else of the activity (global Z -1). Added.
+    engine::Sprite* addBackground(const std::string& file);
     // One of the two confetti systems of the mini-games ("confettiBig.plist", "confettiSmall.plist"):
     // scaled by dsf, just above the top edge at (0.5 vW, 1.1 vH), grouped, stopped, added to the
     // activity. resetSystem() showers it.

@@ -55,11 +55,7 @@ void ActivityAfterSchoolBasketball::load() {
     const float h = CustomGlobals::canvasSize.height;
     const float dsf = CustomGlobals::deviceScaleFactor;
 
-    engine::Sprite* background = engine::Sprite::create(CustomGlobals::getProfiledResourceName("basket_background", ""));
-    background->setAnchorPoint({0.5f, 0.0f});
-    background->setGlobalZOrder(-1);
-    background->setPosition(0.5f * CustomGlobals::visibleSize.width, 0);
-    addChild(background);
+    addBackground(CustomGlobals::getProfiledResourceName("basket_background", ""));
 
     engine::Sprite* board = engine::Sprite::createWithSpriteFrameName("basket_point.png");
     board->setAnchorPoint({1.0f, 0.5f});

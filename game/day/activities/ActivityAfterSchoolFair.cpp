@@ -52,11 +52,7 @@ void ActivityAfterSchoolFair::load() {
     const float h = CustomGlobals::canvasSize.height;
     const float vw = CustomGlobals::visibleSize.width;
 
-    engine::Sprite* background = engine::Sprite::create(CustomGlobals::getProfiledResourceName("fair_background", ""));
-    background->setAnchorPoint({0.5f, 0.0f});
-    background->setGlobalZOrder(-1);
-    background->setPosition(0.5f * vw, 0);
-    addChild(background);
+    addBackground(CustomGlobals::getProfiledResourceName("fair_background", ""));
 
     background2 = engine::Sprite::createWithSpriteFrameName("fair_background2.png");
     background2->setGlobalZOrder(-1);

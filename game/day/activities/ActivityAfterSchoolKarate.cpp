@@ -53,11 +53,7 @@ void ActivityAfterSchoolKarate::load() {
     const float h = CustomGlobals::canvasSize.height;
     const float dsf = CustomGlobals::deviceScaleFactor;
 
-    engine::Sprite* background = engine::Sprite::create(CustomGlobals::getProfiledResourceName("karate_background", ""));
-    background->setAnchorPoint({0.5f, 0.0f});
-    background->setGlobalZOrder(-1);
-    background->setPosition(0.5f * CustomGlobals::visibleSize.width, 0);
-    addChild(background);
+    addBackground(CustomGlobals::getProfiledResourceName("karate_background", ""));
 
     for (const Vec2& at : {Vec2{0, 0.9f * h}, Vec2{0.1f * w, 0.93f * h}, Vec2{0.2f * w, 0.75f * h}}) {
         engine::ParticleSystem* blossoms = engine::ParticleSystem::create("sakura.plist");

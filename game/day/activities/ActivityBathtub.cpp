@@ -87,12 +87,8 @@ void ActivityBathtub::load() {
     const float vh = CustomGlobals::visibleSize.height;
     const float dsf = CustomGlobals::deviceScaleFactor;
 
-    engine::Sprite* background = engine::Sprite::create(
+    addBackground(
         CustomGlobals::getProfiledResourceName(CustomGlobals::getSelectedDayResourceName("bathtub_background"), ""));
-    background->setAnchorPoint({0.5f, 0.0f});
-    background->setGlobalZOrder(-1);
-    background->setPosition(0.5f * vw, 0);
-    addChild(background);
 
     backWater = makeWater();
     backWater->setGlobalZOrder(-1);

@@ -90,20 +90,6 @@ std::vector<Outline> scaled(const std::vector<Outline>& outlines) {
     return result;
 }
 
-// The in-game bar's buttons (none before the stage and its bar exist).
-MenuGameLayer* inGameBar() {
-    GameScene* scene = GameScene::sharedInstance();
-    return scene && scene->gameLayer ? scene->gameLayer->menuGameLayer : nullptr;
-}
-engine::Node* photoButton() {
-    MenuGameLayer* bar = inGameBar();
-    return bar ? bar->photoButton : nullptr;
-}
-engine::Node* backButton() {
-    MenuGameLayer* bar = inGameBar();
-    return bar ? bar->backButton : nullptr;
-}
-
 }  // namespace
 
 ActivityBreakfast* ActivityBreakfast::create() {
@@ -121,12 +107,8 @@ bool ActivityBreakfast::initBreakfast() { return initActivity(Breakfast, morning
 void ActivityBreakfast::load() {
     loadWithBox();
 
-    engine::Sprite* background = engine::Sprite::create(CustomGlobals::getProfiledResourceName(
-        CustomGlobals::getSelectedDayResourceName("breakfast_background"), ""));
-    background->setAnchorPoint({0.5f, 0.0f});
-    background->setPosition(0.5f * vW(), 0);
-    background->setGlobalZOrder(-1);
-    addChild(background);
+    addBackground(
+        CustomGlobals::getProfiledResourceName(CustomGlobals::getSelectedDayResourceName("breakfast_background"), ""));
 
     // The foods land on the edge box, which lies centred on the table's picture like every body.
     table = engine::Sprite::createWithSpriteFrameName("breakfast_table.png");
@@ -160,9 +142,10 @@ void ActivityBreakfast::unload() {
 }
 
 void ActivityBreakfast::showBackButton() {
-    engine::Node* back = backButton();
+    MenuGameLayer* bar = MenuGameLayer::ofStage();
+    engine::Node* back = bar ? bar->backButton : nullptr;
     if (!back || back->getScale() != 0) return;
-    if (engine::Node* photo = photoButton()) photo->runAction(engine::MoveBy::create(0.5f, Vec2{-0.1f * W(), 0}));
+    if (engine::Node* photo = bar->photoButton) photo->runAction(engine::MoveBy::create(0.5f, Vec2{-0.1f * W(), 0}));
     back->runAction(engine::Sequence::create(
         engine::DelayTime::create(0.5f),
         engine::EaseElasticOut::create(engine::ScaleTo::create(0.5f, 1.0f), elasticPeriod)));

@@ -20,7 +20,6 @@ namespace {
 
 float W() { return CustomGlobals::canvasSize.width; }
 float H() { return CustomGlobals::canvasSize.height; }
-float vW() { return CustomGlobals::visibleSize.width; }
 
 Vec2 tablePlace() { return Vec2{0.5f * W(), -0.8f * H()}; }
 Vec2 brushPlace() { return Vec2{0.95f * W(), -0.6f * H()}; }
@@ -80,12 +79,7 @@ RubberDuck* ActivityBrushTeeth::addDuck(float x) {
 void ActivityBrushTeeth::load() {
     loadWithBox();
 
-    engine::Sprite* background = engine::Sprite::create(
-        CustomGlobals::getProfiledResourceName(CustomGlobals::getSelectedDayResourceName("bath_bg1"), ""));
-    background->setAnchorPoint({0.5f, 0.0f});
-    background->setPosition(0.5f * vW(), 0);
-    background->setGlobalZOrder(-1);
-    addChild(background);
+    addBackground(CustomGlobals::getProfiledResourceName(CustomGlobals::getSelectedDayResourceName("bath_bg1"), ""));
 
     clock = Clock::create("bath");
     clock->setPosition(0.15f * W(), 0.8f * H());

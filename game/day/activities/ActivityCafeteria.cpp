@@ -124,14 +124,9 @@ void ActivityCafeteria::load() {
     lastFood.reset();
     const float w = CustomGlobals::canvasSize.width;
     const float h = CustomGlobals::canvasSize.height;
-    const float vw = CustomGlobals::visibleSize.width;
 
-    engine::Sprite* background = engine::Sprite::create(
+    addBackground(
         CustomGlobals::getSelectedDayResourceName(CustomGlobals::getProfiledResourceName("lunch_background", "")));
-    background->setAnchorPoint({0.5f, 0.0f});
-    background->setGlobalZOrder(-1);
-    background->setPosition(0.5f * vw, 0);
-    addChild(background);
 
     const std::string tableFile = CustomGlobals::getProfiledResourceName("lunch_table", "");
     firstTable = engine::Sprite::create(tableFile);

@@ -134,12 +134,8 @@ void ActivityDinner::load() {
     const float h = CustomGlobals::canvasSize.height;
     const float vw = CustomGlobals::visibleSize.width;
 
-    engine::Sprite* background = engine::Sprite::create(
+    addBackground(
         CustomGlobals::getProfiledResourceName(CustomGlobals::getSelectedDayResourceName("dinner_background"), ""));
-    background->setAnchorPoint({0.5f, 0.0f});
-    background->setGlobalZOrder(-1);
-    background->setPosition(0.5f * vw, 0);
-    addChild(background);
 
     waterCup = WaterCup::create();
     waterCup->setPosition(0.85f * w, 0.38f * h);

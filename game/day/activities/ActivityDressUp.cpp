@@ -12,7 +12,6 @@ namespace {
 
 float W() { return CustomGlobals::canvasSize.width; }
 float H() { return CustomGlobals::canvasSize.height; }
-float vW() { return CustomGlobals::visibleSize.width; }
 
 // A random design of the selected day's dresses.
 int randomDesign() {
@@ -37,12 +36,7 @@ bool ActivityDressUp::initDressUp() { return initActivity(DressUp, morningSky); 
 void ActivityDressUp::load() {
     loadWithBox();
 
-    engine::Sprite* background = engine::Sprite::create(
-        CustomGlobals::getProfiledResourceName(CustomGlobals::getSelectedDayResourceName("dress_bg1"), ""));
-    background->setAnchorPoint({0.5f, 0.0f});
-    background->setGlobalZOrder(-1);
-    background->setPosition(0.5f * vW(), 0);
-    addChild(background);
+    addBackground(CustomGlobals::getProfiledResourceName(CustomGlobals::getSelectedDayResourceName("dress_bg1"), ""));
 
     hat = Dress::create(DressType::Hat, randomDesign());
     hat->setAnchorPoint({0.5f, 0.0f});

@@ -36,12 +36,7 @@ bool ActivityFarmApplePie::init() { return initActivity(FarmApplePie, outingSky)
 
 void ActivityFarmApplePie::load() {
     loadWithBox();
-    engine::Sprite* background =
-        engine::Sprite::create(CustomGlobals::getProfiledResourceName("applepie_background", ""));
-    background->setAnchorPoint({0.5f, 0});
-    background->setGlobalZOrder(-1);
-    background->setPosition(0.5f * CustomGlobals::visibleSize.width, 0);
-    addChild(background);
+    addBackground(CustomGlobals::getProfiledResourceName("applepie_background", ""));
 
     table = addTable("applepie_table.png", {});  // placed below the screen by placeProps
 

@@ -38,12 +38,7 @@ void ActivityFarmFireFlies::load() {
     Fireflie::lockDrag = false;
     const float dsf = CustomGlobals::deviceScaleFactor;
 
-    engine::Sprite* background =
-        engine::Sprite::create(CustomGlobals::getProfiledResourceName("fireflies_background", ""));
-    background->setAnchorPoint({0.5f, 0});
-    background->setPosition(0.5f * CustomGlobals::visibleSize.width, 0);
-    background->setGlobalZOrder(-1);
-    addChild(background);
+    addBackground(CustomGlobals::getProfiledResourceName("fireflies_background", ""));
 
     engine::Sprite* plate = engine::Sprite::createWithSpriteFrameName("fireflies_label.png");
     plate->setAnchorPoint({1, 0});

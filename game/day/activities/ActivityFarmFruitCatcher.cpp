@@ -38,11 +38,7 @@ void ActivityFarmFruitCatcher::load() {
     loadWithFloor();
     const float vw = CustomGlobals::visibleSize.width;
 
-    engine::Sprite* background = engine::Sprite::create(CustomGlobals::getProfiledResourceName("fruit_background", ""));
-    background->setAnchorPoint({0.5f, 0});
-    background->setGlobalZOrder(-1);
-    background->setPosition(0.5f * vw, 0);
-    addChild(background);
+    addBackground(CustomGlobals::getProfiledResourceName("fruit_background", ""));
 
     engine::Sprite* board = engine::Sprite::createWithSpriteFrameName("fruit_label.png");
     board->setAnchorPoint({1, 0});

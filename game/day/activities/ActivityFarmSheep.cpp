@@ -28,12 +28,7 @@ bool ActivityFarmSheep::init() { return initActivity(FarmSheep, outingSky); }
 
 void ActivityFarmSheep::load() {
     loadWithBox();
-    engine::Sprite* background =
-        engine::Sprite::create(CustomGlobals::getProfiledResourceName("sheepshaving_background", ""));
-    background->setAnchorPoint({0.5f, 0});
-    background->setGlobalZOrder(-1);
-    background->setPosition(0.5f * CustomGlobals::visibleSize.width, 0);
-    addChild(background);
+    addBackground(CustomGlobals::getProfiledResourceName("sheepshaving_background", ""));
 
     razor = Razor::create();
     PhysicsCategories::apply(razor->getPhysicsBody(), PhysicsCategories::razor);

@@ -65,12 +65,8 @@ void ActivityGoToSleep::load() {
     const float vh = CustomGlobals::visibleSize.height;
     const float dsf = CustomGlobals::deviceScaleFactor;
 
-    engine::Sprite* background = engine::Sprite::create(
+    addBackground(
         CustomGlobals::getProfiledResourceName(CustomGlobals::getSelectedDayResourceName("goodnight_background"), ""));
-    background->setAnchorPoint({0.5f, 0.0f});
-    background->setGlobalZOrder(-1);
-    background->setPosition(0.5f * vw, 0);
-    addChild(background);
 
     curtain = Curtain::create();
     curtain->setGlobalZOrder(-1);

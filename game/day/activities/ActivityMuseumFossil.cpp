@@ -47,11 +47,7 @@ void ActivityMuseumFossil::load() {
     const float w = CustomGlobals::canvasSize.width;
     const float h = CustomGlobals::canvasSize.height;
 
-    engine::Sprite* background = engine::Sprite::create(CustomGlobals::getProfiledResourceName("fossil_background", ""));
-    background->setAnchorPoint({0.5f, 0});
-    background->setGlobalZOrder(-1);
-    background->setPosition(0.5f * CustomGlobals::visibleSize.width, 0);
-    addChild(background);
+    addBackground(CustomGlobals::getProfiledResourceName("fossil_background", ""));
 
     engine::Sprite* rockBottom = engine::Sprite::createWithSpriteFrameName("fossil_rockbottom.png");
     rockBottom->setAnchorPoint({0, 0});

@@ -52,11 +52,7 @@ void ActivityMuseumPaint::load() {
     Activity::load();
     const float vw = CustomGlobals::visibleSize.width;
 
-    engine::Sprite* background = engine::Sprite::create(CustomGlobals::getProfiledResourceName("paint_background", ""));
-    background->setAnchorPoint({0.5f, 0});
-    background->setGlobalZOrder(-1);
-    background->setPosition(0.5f * vw, 0);
-    addChild(background);
+    addBackground(CustomGlobals::getProfiledResourceName("paint_background", ""));
 
     whiteBoard = WhiteBoard::create();
     whiteBoard->setAnchorPoint({0.5f, 0});

@@ -44,12 +44,7 @@ void ActivityMuseumPlanetarium::load() {
     const float vw = CustomGlobals::visibleSize.width;
     const float dsf = CustomGlobals::deviceScaleFactor;
 
-    engine::Sprite* background =
-        engine::Sprite::create(CustomGlobals::getProfiledResourceName("planetarium_background", ""));
-    background->setAnchorPoint({0.5f, 0});
-    background->setGlobalZOrder(-1);
-    background->setPosition(0.5f * vw, 0);
-    addChild(background);
+    addBackground(CustomGlobals::getProfiledResourceName("planetarium_background", ""));
 
     engine::Sprite* foreground = engine::Sprite::createWithSpriteFrameName("planetarium_foreground.png");
     foreground->setAnchorPoint({0.5f, 0});

@@ -46,11 +46,7 @@ void ActivityMuseumRocket::load() {
     loadWithBox();
     const float w = CustomGlobals::canvasSize.width;
 
-    engine::Sprite* background = engine::Sprite::create(CustomGlobals::getProfiledResourceName("rocket_background", ""));
-    background->setAnchorPoint({0.5f, 0});
-    background->setGlobalZOrder(-1);
-    background->setPosition(0.5f * CustomGlobals::visibleSize.width, 0);
-    addChild(background);
+    addBackground(CustomGlobals::getProfiledResourceName("rocket_background", ""));
 
     engine::Sprite* top = engine::Sprite::createWithSpriteFrameName("rocket_top.png");
     top->setAnchorPoint({0.5f, 1});

@@ -34,13 +34,8 @@ bool ActivitySchoolChemistry::init() { return initActivity(SchoolChemistry, morn
 void ActivitySchoolChemistry::load() {
     loadWithBox();
     const float h = CustomGlobals::canvasSize.height;
-    const float vw = CustomGlobals::visibleSize.width;
 
-    engine::Sprite* background = engine::Sprite::create(CustomGlobals::getProfiledResourceName("chem_background", ""));
-    background->setAnchorPoint({0.5f, 0.0f});
-    background->setGlobalZOrder(-1);
-    background->setPosition(0.5f * vw, 0);
-    addChild(background);
+    addBackground(CustomGlobals::getProfiledResourceName("chem_background", ""));
 
     table = engine::Sprite::createWithSpriteFrameName("chem_table.png");
     table->setAnchorPoint({0.5f, 0.0f});

@@ -51,12 +51,7 @@ void ActivitySchoolHotAir::load() {
     const float w = CustomGlobals::canvasSize.width;
     const float h = CustomGlobals::canvasSize.height;
 
-    engine::Sprite* background =
-        engine::Sprite::create(CustomGlobals::getProfiledResourceName("hotair_background", ""));
-    background->setAnchorPoint({0.5f, 0.0f});
-    background->setGlobalZOrder(-1);
-    background->setPosition(0.5f * CustomGlobals::visibleSize.width, 0);
-    addChild(background);
+    addBackground(CustomGlobals::getProfiledResourceName("hotair_background", ""));
 
     table = engine::Sprite::createWithSpriteFrameName("hotair_table.png");
     table->setAnchorPoint({0.5f, 0.0f});

@@ -41,12 +41,7 @@ void ActivitySchoolMinerals::load() {
     const float h = CustomGlobals::canvasSize.height;
     const float vw = CustomGlobals::visibleSize.width;
 
-    engine::Sprite* background =
-        engine::Sprite::create(CustomGlobals::getProfiledResourceName("mineral_background", ""));
-    background->setAnchorPoint({0.5f, 0.0f});
-    background->setGlobalZOrder(-1);
-    background->setPosition(0.5f * vw, 0);
-    addChild(background);
+    addBackground(CustomGlobals::getProfiledResourceName("mineral_background", ""));
 
     table = engine::Sprite::create(CustomGlobals::getProfiledResourceName("flower_table", ""));
     table->setAnchorPoint({0.5f, 0.0f});

@@ -30,24 +30,6 @@ float vH() { return CustomGlobals::visibleSize.height; }
 Vec2 blanketPlace() { return Vec2{0.5f * W(), 0.3f * H()}; }
 Vec2 clockPlace() { return Vec2{0.125f * W(), -0.3f * H()}; }
 
-// The in-game bar's buttons (none before the stage and its bar exist).
-MenuGameLayer* inGameBar() {
-    GameScene* scene = GameScene::sharedInstance();
-    return scene && scene->gameLayer ? scene->gameLayer->menuGameLayer : nullptr;
-}
-engine::Node* photoButton() {
-    MenuGameLayer* bar = inGameBar();
-    return bar ? bar->photoButton : nullptr;
-}
-engine::Node* backButton() {
-    MenuGameLayer* bar = inGameBar();
-    return bar ? bar->backButton : nullptr;
-}
-engine::Node* nextButton() {
-    MenuGameLayer* bar = inGameBar();
-    return bar ? bar->nextButton : nullptr;
-}
-
 }  // namespace
 
 ActivityWakeUp* ActivityWakeUp::create() {
@@ -76,12 +58,8 @@ engine::LayerColor* ActivityWakeUp::darkLayer() const {
 void ActivityWakeUp::load() {
     loadWithBox();
 
-    engine::Sprite* background = engine::Sprite::create(CustomGlobals::getProfiledResourceName(
-        CustomGlobals::getSelectedDayResourceName("wakeup_background"), ""));
-    background->setAnchorPoint({0.5f, 0.0f});
-    background->setGlobalZOrder(-1);
-    background->setPosition(0.5f * vW(), 0);
-    addChild(background);
+    addBackground(
+        CustomGlobals::getProfiledResourceName(CustomGlobals::getSelectedDayResourceName("wakeup_background"), ""));
 
     curtain = Curtain::create();
     curtain->setGlobalZOrder(-1);
@@ -113,9 +91,10 @@ void ActivityWakeUp::load() {
 }
 
 void ActivityWakeUp::hideBarButtons() {
-    engine::Node* photo = photoButton();
-    engine::Node* back = backButton();
-    engine::Node* next = nextButton();
+    MenuGameLayer* bar = MenuGameLayer::ofStage();
+    engine::Node* photo = bar ? bar->photoButton : nullptr;
+    engine::Node* back = bar ? bar->backButton : nullptr;
+    engine::Node* next = bar ? bar->nextButton : nullptr;
     GameLayer* stage = FollowableObject::stage();
     if (stage && stage->direction == -1) {
         if (photo)
