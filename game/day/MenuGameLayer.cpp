@@ -64,6 +64,11 @@ MenuGameLayer* MenuGameLayer::create() {
     return layer;
 }
 
+MenuGameLayer* MenuGameLayer::ofStage() {
+    GameScene* scene = GameScene::sharedInstance();
+    return scene && scene->gameLayer ? scene->gameLayer->menuGameLayer : nullptr;
+}
+
 bool MenuGameLayer::init() {
     if (!CustomLayer::init()) return false;
     const engine::Size& visible = CustomGlobals::visibleSize;

@@ -47,6 +47,8 @@ public:
     static constexpr unsigned char dimOpacity = 178;
 
     static MenuGameLayer* create();
+    // The stage's bar, or null while there is no game scene or no bar.
+    static MenuGameLayer* ofStage();
     bool init() override;
 
     // The buttons' callbacks; the sender is not used (the back key calls home with none).

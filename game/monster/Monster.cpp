@@ -66,16 +66,12 @@ Node* activeCurrentActivity() {
     return activity && activity->isActive() ? activity : nullptr;
 }
 // The in-game bar's next and photo buttons (null when there is no bar).
-MenuGameLayer* inGameBar() {
-    GameLayer* layer = stage();
-    return layer ? layer->menuGameLayer : nullptr;
-}
 Node* inGameNextButton() {
-    MenuGameLayer* bar = inGameBar();
+    MenuGameLayer* bar = MenuGameLayer::ofStage();
     return bar ? bar->nextButton : nullptr;
 }
 Node* inGamePhotoButton() {
-    MenuGameLayer* bar = inGameBar();
+    MenuGameLayer* bar = MenuGameLayer::ofStage();
     return bar ? bar->photoButton : nullptr;
 }
 // The selected kind of day: 0 school, 1 farm, 2 museum.
