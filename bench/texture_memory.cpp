@@ -180,6 +180,8 @@ void BM_TextureMemoryDays(benchmark::State& state) {
                 if (part == 1) stage->loadAfternoonActivities();
                 if (part == 2) stage->loadEveningActivities();
                 stage->sortActivities();
+                // The curtain loads inside a frame, whose end lets the old part's last nodes go.
+                engine::AutoreleasePool::current().drain();
                 director->stepFrames(2);
                 peaks[day] = std::max(peaks[day], textures());
                 engine::TextureCache::shared().removeUnusedTextures();

@@ -13,8 +13,10 @@
 #include "engine/physics/PhysicsShapeCache.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/platform/Application.h"
+#include "engine/render/IdleTextures.h"
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/render/TextureCache.h"
+#include "engine/scene/Director.h"
 #include "engine/storage/Store.h"
 #include "game/day/ContextManager.h"
 #include "game/day/GameScene.h"
@@ -294,6 +296,11 @@ void GameLayer::loadActivities(const std::vector<Activity::Activities>& kinds) {
     for (A kind : kinds) {
         if (Activity* activity = activityOfType(kind)) activity->load();
     }
+    // The sheets kept from other parts and other days stay in the frame cache; those no sprite of
+    // this part shows give their pixels up until a sprite or a loader wants them again. Again when
+    // the next frame starts: the old part's last nodes go at the end of this one.
+    engine::unloadIdleTextures();
+    engine::Director::getInstance()->runOnMainThread([] { engine::unloadIdleTextures(); });
 }
 
 void GameLayer::loadMorningActivities() {

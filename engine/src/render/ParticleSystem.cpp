@@ -56,6 +56,7 @@ ParticleSystem* ParticleSystem::createWithConfig(const ParticleConfig& config, T
     if (!autoreleasedIfInit(system, system->init())) return nullptr;
     system->setConfig(config);
     system->texture_ = texture;
+    TextureCache::shared().reload(texture);
     return system;
 }
 

@@ -64,6 +64,7 @@ bool Sprite::initWithTexture(Texture2D* texture, const Rect& rect, bool rotated)
         return true;
     }
     texture_ = texture;
+    TextureCache::shared().reload(texture);
     Size untrimmed = rect.size;
     setTextureRect(rect, rotated, untrimmed);
     return true;
@@ -87,6 +88,7 @@ void Sprite::setSpriteFrame(SpriteFrame* frame) {
     frame_ = frame;
     madeFrame_ = nullptr;
     texture_ = frame->getTexture();
+    TextureCache::shared().reload(texture_.get());
     unflippedOffset_ = frame->getOffset();
     rect_ = frame->getRect();
     rectRotated_ = frame->isRotated();
@@ -114,6 +116,7 @@ bool Sprite::isFrameDisplayed(const SpriteFrame* frame) const {
 void Sprite::setTexture(Texture2D* texture) {
     if (!texture) texture = TextureCache::shared().getPlaceholder();
     texture_ = texture;
+    TextureCache::shared().reload(texture);
     frame_ = nullptr;
     madeFrame_ = nullptr;
     setTextureRect(Rect{Vec2{}, texture->getContentSize()});

@@ -29,6 +29,7 @@ void SpriteBatchNode::setTexture(Texture2D* texture) {
         texture = TextureCache::shared().getPlaceholder();
     }
     texture_ = texture;
+    TextureCache::shared().reload(texture);
 }
 
 void SpriteBatchNode::collect(Node* node, const AffineTransform& world) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <unordered_set>
 #include <vector>
 
 #include "engine/base/Log.h"
@@ -102,7 +103,11 @@ void SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist, const s
         logTagged(LogLevel::Error, "render", "atlas not found: %s", plist.c_str());
         return;
     }
-    if (atlases_.count(path)) return;
+    if (auto loaded = atlases_.find(path); loaded != atlases_.end()) {
+        // Its frames stay cached; a page that gave its pixels up starts loading them again.
+        for (const auto& [name, frame] : loaded->second) TextureCache::shared().reload(frame->getTexture());
+        return;
+    }
     Value root = PlistReader::readFile(path);
     if (root.isNull()) return;  // the reader said why
     if (!root["frames"].isDict()) {
@@ -217,9 +222,19 @@ size_t SpriteFrameCache::atlasTextureCount() const {
 size_t SpriteFrameCache::atlasTextureBytes() const {
     size_t bytes = 0;
     forEachAtlasTexture(atlases_, [&](const Texture2D& t) {
+        if (!t.isLoaded()) return;
         bytes += static_cast<size_t>(t.getPixelsWide()) * static_cast<size_t>(t.getPixelsHigh()) * 4;
     });
     return bytes;
+}
+
+std::unordered_map<const Texture2D*, int> SpriteFrameCache::framesByTexture() const {
+    std::unordered_set<const SpriteFrame*> seen;
+    std::unordered_map<const Texture2D*, int> counts;
+    for (const auto& [name, frame] : frames_) {
+        if (frame && frame->getTexture() && seen.insert(frame.get()).second) ++counts[frame->getTexture()];
+    }
+    return counts;
 }
 
 bool SpriteFrameCache::isSpriteFramesWithFileLoaded(const std::string& plist) const {

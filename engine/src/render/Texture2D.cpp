@@ -101,17 +101,43 @@ Texture2D* Texture2D::createDecoding(std::vector<uint8_t> bytes, int width, int 
     texture->path_ = path;
     texture->width_ = width;
     texture->height_ = height;
-    texture->decoding_ = std::make_unique<Decoding>();
+    texture->startDecoding(std::move(bytes));
+    texture->autorelease();
+    return texture;
+}
+
+void Texture2D::startDecoding(std::vector<uint8_t> bytes) {
+    decoding_ = std::make_unique<Decoding>();
     auto shared = std::make_shared<std::vector<uint8_t>>(std::move(bytes));
-    texture->decoding_->result = DecodeThreads::shared().run([shared, path] {
+    decoding_->result = DecodeThreads::shared().run([shared, path = path_] {
         Decoded out;
         if (out.image.loadPng(shared->data(), shared->size(), path, &out.error)) out.image.premultiplyAlpha();
         shared->clear();
         shared->shrink_to_fit();
         return out;
     });
-    texture->autorelease();
-    return texture;
+}
+
+void Texture2D::unloadPixels() {
+    if (!canUnloadPixels() || unloaded_) return;
+    decoding_.reset();
+    pixels_.clear();
+    gpu_.reset();
+    unloaded_ = true;
+}
+
+bool Texture2D::reloadPixels(bool inBackground) {
+    if (!unloaded_) return false;
+    unloaded_ = false;
+    if (!inBackground) {
+        readFile();
+        return false;
+    }
+    std::vector<uint8_t> bytes = FileUtils::shared().getDataFromFile(path_);
+    // A file that went missing or changed is reported by the upload, which then draws it transparent.
+    if (bytes.empty()) return false;
+    startDecoding(std::move(bytes));
+    return true;
 }
 
 void Texture2D::finishDecoding() {
@@ -212,6 +238,7 @@ void Texture2D::updateWithImage(Image image, bool premultiplied) {
         return;
     }
     decoding_.reset();
+    unloaded_ = false;
     if (!premultiplied) image.premultiplyAlpha();
     width_ = image.width();
     height_ = image.height();
@@ -220,20 +247,23 @@ void Texture2D::updateWithImage(Image image, bool premultiplied) {
 }
 
 const Image& Texture2D::pixelsForUpload() {
+    unloaded_ = false;
     finishDecoding();
-    if (pixels_.empty() && !renderTarget_ && !path_.empty()) {
-        std::vector<uint8_t> bytes = FileUtils::shared().getDataFromFile(path_);
-        Image image;
-        if (!bytes.empty() && image.loadPng(bytes.data(), bytes.size(), path_) && image.width() == width_ &&
-            image.height() == height_) {
-            image.premultiplyAlpha();
-            pixels_ = std::move(image);
-        } else {
-            logTagged(LogLevel::Error, "render", "cannot reload texture %s; drawing it transparent", path_.c_str());
-            pixels_ = Image(width_, height_);
-        }
-    }
+    if (pixels_.empty() && !renderTarget_ && !path_.empty()) readFile();
     return pixels_;
+}
+
+void Texture2D::readFile() {
+    std::vector<uint8_t> bytes = FileUtils::shared().getDataFromFile(path_);
+    Image image;
+    if (!bytes.empty() && image.loadPng(bytes.data(), bytes.size(), path_) && image.width() == width_ &&
+        image.height() == height_) {
+        image.premultiplyAlpha();
+        pixels_ = std::move(image);
+    } else {
+        logTagged(LogLevel::Error, "render", "cannot reload texture %s; drawing it transparent", path_.c_str());
+        pixels_ = Image(width_, height_);
+    }
 }
 
 void Texture2D::didUpload() {

@@ -21,13 +21,13 @@ Texture2D* TextureCache::getPlaceholder() {
 }
 
 Texture2D* TextureCache::addImage(const std::string& fileName) {
-    if (auto it = textures_.find(fileName); it != textures_.end()) return it->second.get();
+    if (auto it = textures_.find(fileName); it != textures_.end()) return reloaded(it->second.get());
     std::string path = fullPath(fileName);
     if (path.empty()) {
         logTagged(LogLevel::Error, "render", "image not found: %s; showing a placeholder", fileName.c_str());
         return getPlaceholder();
     }
-    if (auto it = textures_.find(path); it != textures_.end()) return it->second.get();
+    if (auto it = textures_.find(path); it != textures_.end()) return reloaded(it->second.get());
 
     std::vector<uint8_t> bytes = FileUtils::shared().getDataFromFile(path);
     if (bytes.empty()) return getPlaceholder();  // the files service said why
@@ -105,9 +105,20 @@ void TextureCache::removeAllTextures() { textures_.clear(); }
 
 size_t TextureCache::textureBytes() const {
     size_t bytes = 0;
-    for (const auto& [key, texture] : textures_)
+    for (const auto& [key, texture] : textures_) {
+        if (!texture->isLoaded()) continue;
         bytes += static_cast<size_t>(texture->getPixelsWide()) * static_cast<size_t>(texture->getPixelsHigh()) * 4;
+    }
     return bytes;
+}
+
+void TextureCache::reload(Texture2D* texture) {
+    if (texture && texture->reloadPixels(asyncDecoding_)) decoding_.push_back(texture->getPath());
+}
+
+Texture2D* TextureCache::reloaded(Texture2D* texture) {
+    reload(texture);
+    return texture;
 }
 
 }  // namespace engine

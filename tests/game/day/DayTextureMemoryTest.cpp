@@ -1,7 +1,9 @@
 // Whole days, one after another, with the game's own activities and the stage's own loaders: once
 // each kind of day has been played, another day of a kind ends with the texture cache holding the
-// same textures as the last day of that kind, and the part loaders never hold the pages of the
-// sheets they removed beside the ones they added. (The figures come from bench_texture_memory.)
+// same textures as the last day of that kind; the part loaders never hold the pages of the sheets
+// they removed beside the ones they added; the sheets other parts and days leave in the frame
+// cache hold no pixels while no sprite shows them, so no part of any day needs more than 192 MiB
+// of texture memory at full art (48 MiB at "_sd"). (The figures come from bench_texture_memory.)
 
 #include <gtest/gtest.h>
 
@@ -9,6 +11,7 @@
 #include <cstdlib>
 #include <memory>
 
+#include "engine/base/Ref.h"
 #include "engine/physics/PhysicsShapeCache.h"
 #include "engine/platform/Application.h"
 #include "engine/render/SpriteFrameCache.h"
@@ -88,6 +91,8 @@ protected:
             if (part == 1) stage->loadAfternoonActivities();
             if (part == 2) stage->loadEveningActivities();
             stage->sortActivities();
+            // The curtain loads inside a frame, whose end lets the old part's last nodes go.
+            engine::AutoreleasePool::current().drain();
             stepFrames(2);
             const size_t loaded = engine::TextureCache::shared().textureBytes();
             loadedPeak = std::max(loadedPeak, loaded);
@@ -104,7 +109,7 @@ protected:
     GameLayer* stage = nullptr;
 };
 
-TEST_P(DayTextureMemoryTest, ThreeRoundsOfTheThreeDayKindsGrowNoTextureMemoryAfterTheFirst) {
+TEST_P(DayTextureMemoryTest, ThreeRoundsOfTheThreeDayKindsStayInTheBudgetAndGrowNoTextureMemoryAfterTheFirst) {
     const DayType kinds[] = {DayType::School, DayType::Farm, DayType::Museum};
     Sample ended[3][3];
     size_t peaks[3] = {0, 0, 0};
@@ -122,10 +127,12 @@ TEST_P(DayTextureMemoryTest, ThreeRoundsOfTheThreeDayKindsGrowNoTextureMemoryAft
     }
     EXPECT_EQ(peaks[2], peaks[1]);
     EXPECT_GT(peaks[1], 0u);
+    const float scale = GetParam();
+    const double budget = 192.0 * 1024 * 1024 * scale * scale;
+    for (int round = 0; round < 3; ++round) EXPECT_LE(static_cast<double>(peaks[round]), budget) << round;
     // What a loader leaves for the curtain to drop is at most the one page the last part's
     // leftovers still hold for a moment (the evening's brushing draws from the morning's third
     // sheet, 4.7 MiB at full art), never the removed sheets of a whole part (15 to 32 MiB).
-    const float scale = GetParam();
     EXPECT_LT(static_cast<double>(dropped), 8.0 * 1024 * 1024 * scale * scale);
 }
 

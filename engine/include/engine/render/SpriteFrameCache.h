@@ -33,7 +33,8 @@ public:
     static SpriteFrameCache& shared();
     static void resetShared();
 
-    // Adds the atlas's frames. Loading an atlas that is already loaded does nothing.
+    // Adds the atlas's frames. Loading an atlas that is already loaded adds nothing; should its
+    // texture have given its pixels up (see IdleTextures.h), they start loading again.
     void addSpriteFramesWithFile(const std::string& plist);
     // The same with the texture given by file name (ignores the plist's metadata).
     void addSpriteFramesWithFile(const std::string& plist, const std::string& textureFile);
@@ -49,12 +50,14 @@ public:
     void removeSpriteFrameByName(const std::string& name);
     void removeSpriteFrames();
     size_t size() const { return frames_.size(); }
-    // The loaded atlases' textures (each counted once, placeholders left out) and what their RGBA
-    // pixels take: the sheets' texture memory.
+    // The loaded atlases' textures (each counted once, placeholders left out) and what the RGBA
+    // pixels of those holding theirs take: the sheets' texture memory.
     size_t atlasTextureCount() const;
     size_t atlasTextureBytes() const;
 
     SpriteFrame* getPlaceholderFrame();
+    // How many of the cached frames (each counted once, whatever its names) show each texture.
+    std::unordered_map<const Texture2D*, int> framesByTexture() const;
 
 private:
     std::string atlasKey(const std::string& plist) const;

@@ -70,6 +70,22 @@ public:
 
     // Whether its pixels are still being decoded (nothing has asked for them yet).
     bool isDecoding() const { return decoding_ != nullptr; }
+
+    // --- Letting the pixels go ----------------------------------------------------------------
+    // A texture loaded from a file can give its pixels up, in memory and on the GPU, while nothing
+    // draws it (see IdleTextures.h): it keeps its size and its place in the caches, and the pixels
+    // come back from the file when it is wanted again. Generated textures, render targets and the
+    // placeholder always keep theirs.
+    bool canUnloadPixels() const { return !path_.empty() && !placeholder_ && !renderTarget_; }
+    // Whether the pixels are held anywhere: in memory, on the GPU or being decoded.
+    bool isLoaded() const { return unloaded_ == false; }
+    // Gives the pixels up (waiting for a decode in progress); nothing for a texture that cannot.
+    void unloadPixels();
+    // Reads the file again, if the pixels were given up: decoded on the decoding threads when
+    // `inBackground` (answers whether such a decode started), else before it returns. Through
+    // TextureCache::reload, which sprites call when they take the texture; a draw that comes
+    // first reads the file there and then.
+    bool reloadPixels(bool inBackground);
     // Waits for a decode in progress; afterwards the pixels are in memory until the next upload.
     void finishDecoding();
 
@@ -90,6 +106,8 @@ public:
 private:
     struct Decoding;
     Texture2D() = default;
+    void startDecoding(std::vector<uint8_t> bytes);
+    void readFile();
 
     int width_ = 0, height_ = 0;
     Image pixels_;
@@ -97,6 +115,7 @@ private:
     Params params_;
     bool placeholder_ = false;
     bool renderTarget_ = false;
+    bool unloaded_ = false;
     uint32_t contentVersion_ = 1;
     uint32_t paramsVersion_ = 1;
     std::unique_ptr<GpuResource> gpu_;
