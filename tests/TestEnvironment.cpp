@@ -3,7 +3,11 @@
 
 #include <cstdlib>
 
-extern "C" const char* __asan_default_options() { return "detect_leaks=1:strict_string_checks=1"; }
+// intercept_tls_get_addr=0: the runtime's tracking of dynamic TLS blocks mistakes some of a current
+// glibc's for an old layout, and LeakSanitizer's tracer then crashes at exit (gobbleton sets the same).
+extern "C" const char* __asan_default_options() {
+    return "detect_leaks=1:strict_string_checks=1:intercept_tls_get_addr=0";
+}
 
 // Leaks inside system libraries we do not own (Mesa's drivers, fontconfig's caches, SDL's drivers).
 // gobbleton carries the same list (desktop/src/LeakSuppressions.cpp).

@@ -16,6 +16,12 @@ extern "C" const char* __lsan_default_suppressions() {
 }
 
 #if defined(__SANITIZE_ADDRESS__)
+// The runtime's tracking of dynamic TLS blocks (those of libraries loaded at run time, like the GL
+// driver) mistakes some blocks of a current glibc for an old layout, and LeakSanitizer's tracer
+// then crashes at exit reading a range that does not exist. Without that tracking the blocks are
+// still scanned as memory of their threads.
+extern "C" const char* __asan_default_options() { return "intercept_tls_get_addr=0"; }
+
 // A window's GL driver is loaded and unloaded by SDL; once unloaded, what it keeps can no longer be
 // attributed to a library (or reached from its globals) and LeakSanitizer reports it as the game's.
 // The sanitizer build therefore keeps every library it loads until exit: unloading is a no-op.
