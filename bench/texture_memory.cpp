@@ -1,5 +1,5 @@
 // The texture memory of the asset pack as the stage's loaders keep it: the RGBA bytes of every sheet
-// the frame cache holds, after start-up (the shared sheets), after each part of the day of each kind,
+// the frame cache holds that holds its pixels, after start-up (the shared sheets), after each part of the day of each kind,
 // the peak over one day of each kind, and the peak over three days of different kinds in one run.
 // Both art profiles. "One day" is a run that plays one day (the worst kind is reported); "three
 // days" the worst order of three days of different kinds in one run. The real loaders run
@@ -9,8 +9,9 @@
 //
 // BM_TextureMemoryDays plays the whole days with every activity: the game scene runs headless,
 // the stage's real loaders load each part of the day (its sheets and all its activities, which
-// read their own images), and the bytes of every texture in the texture cache (atlas pages and
-// single images alike) are sampled after each part is loaded, the way the curtain does it
+// read their own images), and the bytes of every texture in the texture cache that holds its pixels
+// (atlas pages and single images alike; a sheet kept in the frame cache that no sprite shows gives
+// them up, see engine/render/IdleTextures.h) are sampled after each part is loaded, the way the curtain does it
 // (unload the part, load the next, place it), and again once the curtain has dropped the textures
 // nothing uses any more. Nine days in a row: school, farm, museum, twice more. Counters: each day
 // kind's peak over its three days, and over its first (school the first day of the run, farm the

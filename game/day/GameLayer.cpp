@@ -286,7 +286,11 @@ Activity* GameLayer::getCurrentActivity() const {
 void GameLayer::swapAtlases(const std::vector<std::string>& removed, const std::vector<std::string>& added) {
     engine::SpriteFrameCache& frames = engine::SpriteFrameCache::shared();
     for (const std::string& name : removed) frames.removeSpriteFramesFromFile(atlasFile(name));
-    for (const std::string& name : added) frames.addSpriteFramesWithFile(atlasFile(name));
+    partSheets_.clear();
+    for (const std::string& name : added) {
+        frames.addSpriteFramesWithFile(atlasFile(name));
+        for (engine::Texture2D* page : frames.atlasTextures(atlasFile(name))) partSheets_.emplace_back(page);
+    }
     // The pages of the sheets removed and not added again go now, not when the curtain lifts: the
     // old part's sheets and the new part's are never held together.
     engine::TextureCache::shared().removeUnusedTextures();

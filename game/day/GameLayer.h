@@ -28,6 +28,7 @@
 #include <vector>
 
 #include "engine/base/Ref.h"
+#include "engine/render/Texture2D.h"
 #include "game/day/Activity.h"
 #include "game/foundation/CustomLayer.h"
 
@@ -165,4 +166,7 @@ private:
 
     std::array<Activity*, Activity::numberOfActivities> activityByType_{};
     engine::RefPtr<engine::PhysicsContactListener> contactListener_;
+    // The pages of the sheets the last loader added: this part wants them even before a sprite
+    // shows them, so they never count as idle (see engine/render/IdleTextures.h).
+    std::vector<engine::RefPtr<engine::Texture2D>> partSheets_;
 };

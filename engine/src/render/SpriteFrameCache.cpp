@@ -237,6 +237,18 @@ std::unordered_map<const Texture2D*, int> SpriteFrameCache::framesByTexture() co
     return counts;
 }
 
+std::vector<Texture2D*> SpriteFrameCache::atlasTextures(const std::string& plist) const {
+    std::vector<Texture2D*> textures;
+    auto it = atlases_.find(atlasKey(plist));
+    if (it == atlases_.end()) return textures;
+    for (const auto& [name, frame] : it->second) {
+        Texture2D* texture = frame->getTexture();
+        if (texture && !texture->isPlaceholder() && std::find(textures.begin(), textures.end(), texture) == textures.end())
+            textures.push_back(texture);
+    }
+    return textures;
+}
+
 bool SpriteFrameCache::isSpriteFramesWithFileLoaded(const std::string& plist) const {
     return atlases_.count(atlasKey(plist)) > 0;
 }

@@ -39,6 +39,9 @@ public:
     // The same with the texture given by file name (ignores the plist's metadata).
     void addSpriteFramesWithFile(const std::string& plist, const std::string& textureFile);
     bool isSpriteFramesWithFileLoaded(const std::string& plist) const;
+    // The textures a loaded atlas's frames show (each once, placeholders left out); none for an
+    // atlas that is not loaded.
+    std::vector<Texture2D*> atlasTextures(const std::string& plist) const;
     // Removes the frames the atlas brought; an atlas that is not loaded: nothing happens.
     void removeSpriteFramesFromFile(const std::string& plist);
 
