@@ -10,6 +10,8 @@
 #include <algorithm>
 #include <cstdlib>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "engine/base/Ref.h"
 #include "engine/physics/PhysicsShapeCache.h"
@@ -74,27 +76,39 @@ protected:
         ContextManager::numberOfAfternoonActivities = ContextManager::schoolAfternoonActivities;
     }
 
-    // One whole day of a kind, each part loaded as the curtain loads it (the old part unloaded, the
-    // new one loaded and placed, the unused textures dropped when the curtain lifts). Answers the
-    // texture cache when the day ends; `loadedPeak` is the largest texture memory right after a
-    // loader, before the curtain's drop.
-    Sample playDay(DayType day, size_t& loadedPeak, size_t& droppedAfterLoad) {
+    // One part of the day loaded as the curtain loads it: the old part unloaded, the new one
+    // loaded and placed inside a frame, then two frames. Answers the texture memory then.
+    size_t loadPart(int part, const int firsts[3]) {
+        ContextManager::setCurrentActivityIndex(firsts[part]);
+        stage->monster->reset();
+        stage->unloadActivities();
+        if (part == 0) stage->loadMorningActivities();
+        if (part == 1) stage->loadAfternoonActivities();
+        if (part == 2) stage->loadEveningActivities();
+        stage->sortActivities();
+        // The curtain loads inside a frame, whose end lets the old part's last nodes go.
+        engine::AutoreleasePool::current().drain();
+        stepFrames(2);
+        return engine::TextureCache::shared().textureBytes();
+    }
+
+    void startDay(DayType day, int firsts[3]) {
         ContextManager::selectedDay = static_cast<int>(day);
         ContextManager::prepareTheDay();
         const int afternoon = ContextManager::afternoonActivitiesFor(static_cast<int>(day));
-        const int firsts[] = {0, ContextManager::morningActivities, ContextManager::morningActivities + afternoon};
+        firsts[0] = 0;
+        firsts[1] = ContextManager::morningActivities;
+        firsts[2] = ContextManager::morningActivities + afternoon;
+    }
+
+    // One whole day of a kind, each part loaded as the curtain loads it, the unused textures
+    // dropped when the curtain lifts. Answers the texture cache when the day ends; `loadedPeak` is
+    // the largest texture memory right after a loader, before the curtain's drop.
+    Sample playDay(DayType day, size_t& loadedPeak, size_t& droppedAfterLoad) {
+        int firsts[3];
+        startDay(day, firsts);
         for (int part = 0; part < 3; ++part) {
-            ContextManager::setCurrentActivityIndex(firsts[part]);
-            stage->monster->reset();
-            stage->unloadActivities();
-            if (part == 0) stage->loadMorningActivities();
-            if (part == 1) stage->loadAfternoonActivities();
-            if (part == 2) stage->loadEveningActivities();
-            stage->sortActivities();
-            // The curtain loads inside a frame, whose end lets the old part's last nodes go.
-            engine::AutoreleasePool::current().drain();
-            stepFrames(2);
-            const size_t loaded = engine::TextureCache::shared().textureBytes();
+            const size_t loaded = loadPart(part, firsts);
             loadedPeak = std::max(loadedPeak, loaded);
             engine::TextureCache::shared().removeUnusedTextures();
             droppedAfterLoad = std::max(droppedAfterLoad, loaded - engine::TextureCache::shared().textureBytes());
@@ -102,6 +116,19 @@ protected:
         }
         ContextManager::resetCurrentDay();
         return sample();
+    }
+
+    // The pages of a sheet, and whether every one of them holds its pixels.
+    static std::vector<engine::Texture2D*> pages(const std::string& sheet) {
+        return engine::SpriteFrameCache::shared().atlasTextures(CustomGlobals::getProfiledResourceName(sheet, "plist"));
+    }
+    static bool holdsPixels(const std::string& sheet) {
+        const std::vector<engine::Texture2D*> found = pages(sheet);
+        return !found.empty() && std::all_of(found.begin(), found.end(), [](engine::Texture2D* t) { return t->isLoaded(); });
+    }
+    static bool givenUp(const std::string& sheet) {
+        const std::vector<engine::Texture2D*> found = pages(sheet);
+        return !found.empty() && std::none_of(found.begin(), found.end(), [](engine::Texture2D* t) { return t->isLoaded(); });
     }
 
     testsupport::TempDir writable;
@@ -134,6 +161,38 @@ TEST_P(DayTextureMemoryTest, ThreeRoundsOfTheThreeDayKindsStayInTheBudgetAndGrow
     // leftovers still hold for a moment (the evening's brushing draws from the morning's third
     // sheet, 4.7 MiB at full art), never the removed sheets of a whole part (15 to 32 MiB).
     EXPECT_LT(static_cast<double>(dropped), 8.0 * 1024 * 1024 * scale * scale);
+}
+
+TEST_P(DayTextureMemoryTest, AnotherDaysSheetsStayCachedWithoutPixelsUntilThatDayComesBack) {
+    size_t peak = 0, dropped = 0;
+    playDay(DayType::Farm, peak, dropped);
+
+    int firsts[3];
+    startDay(DayType::School, firsts);
+    loadPart(0, firsts);
+    loadPart(1, firsts);
+    // The farm afternoon's sheets are never removed: their frames are still there, their pixels not.
+    for (const char* sheet : {"fireflies1", "sheepshaving1", "applepie1", "fruit1"}) {
+        SCOPED_TRACE(sheet);
+        EXPECT_TRUE(givenUp(sheet));
+    }
+    // The school afternoon's own sheets hold theirs, and so does every page a sprite shows.
+    for (const char* sheet : {"afternoon1", "afternoon2", "afternoon3", "afternoon4", "afternoon5", "afternoon7"}) {
+        SCOPED_TRACE(sheet);
+        EXPECT_TRUE(holdsPixels(sheet));
+    }
+    loadPart(2, firsts);
+    ContextManager::resetCurrentDay();
+
+    // The farm again: its afternoon sheets come back as the loader adds them, and its activities draw them.
+    startDay(DayType::Farm, firsts);
+    loadPart(0, firsts);
+    loadPart(1, firsts);
+    for (const char* sheet : {"fireflies1", "sheepshaving1", "applepie1", "fruit1", "farm_afternoon4"}) {
+        SCOPED_TRACE(sheet);
+        EXPECT_TRUE(holdsPixels(sheet));
+        for (engine::Texture2D* page : pages(sheet)) EXPECT_FALSE(page->isDecoding());
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Profiles, DayTextureMemoryTest, ::testing::Values(1.0f, 0.5f),
