@@ -15,7 +15,7 @@ IdleTextures unloadIdleTextures() {
         const int cached = keys + (shown == frames.end() ? 0 : shown->second);
         if (static_cast<int>(texture->getReferenceCount()) > cached) return;  // something else holds it
         idle.count += 1;
-        idle.bytes += static_cast<size_t>(texture->getPixelsWide()) * static_cast<size_t>(texture->getPixelsHigh()) * 4;
+        idle.bytes += texture->getByteSize();
         texture->unloadPixels();
     });
     if (idle.count > 0) {

@@ -223,7 +223,7 @@ size_t SpriteFrameCache::atlasTextureBytes() const {
     size_t bytes = 0;
     forEachAtlasTexture(atlases_, [&](const Texture2D& t) {
         if (!t.isLoaded()) return;
-        bytes += static_cast<size_t>(t.getPixelsWide()) * static_cast<size_t>(t.getPixelsHigh()) * 4;
+        bytes += t.getByteSize();
     });
     return bytes;
 }

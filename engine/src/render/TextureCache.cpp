@@ -105,10 +105,7 @@ void TextureCache::removeAllTextures() { textures_.clear(); }
 
 size_t TextureCache::textureBytes() const {
     size_t bytes = 0;
-    for (const auto& [key, texture] : textures_) {
-        if (!texture->isLoaded()) continue;
-        bytes += static_cast<size_t>(texture->getPixelsWide()) * static_cast<size_t>(texture->getPixelsHigh()) * 4;
-    }
+    for (const auto& [key, texture] : textures_) bytes += texture->isLoaded() ? texture->getByteSize() : 0;
     return bytes;
 }
 

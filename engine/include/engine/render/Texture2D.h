@@ -10,6 +10,7 @@
 // known at once, from the file's header, and the first upload waits for the pixels. Sheets loaded one
 // after another thus decode side by side and upload on the drawing thread in the order they are drawn.
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -51,6 +52,8 @@ public:
     int getPixelsWide() const { return width_; }
     int getPixelsHigh() const { return height_; }
     Size getContentSize() const { return {static_cast<float>(width_), static_cast<float>(height_)}; }
+    // What its RGBA pixels take: width x height x 4 bytes.
+    size_t getByteSize() const { return static_cast<size_t>(width_) * static_cast<size_t>(height_) * 4; }
     bool hasPremultipliedAlpha() const { return true; }
     bool isPlaceholder() const { return placeholder_; }
     bool isRenderTarget() const { return renderTarget_; }
