@@ -3,12 +3,10 @@
 #include "engine/actions/Actions.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/Log.h"
-#include "engine/input/EventDispatcher.h"
 #include "engine/input/EventListenerTouchOneByOne.h"
 #include "engine/input/Touch.h"
 #include "engine/physics/PhysicsBody.h"
 #include "engine/physics/PhysicsShape.h"
-#include "engine/scene/Director.h"
 #include "game/day/activities/ActivityFarmApplePie.h"
 #include "game/foundation/CustomGlobals.h"
 #include "game/objects/Bowl.h"
@@ -65,16 +63,10 @@ void Egg::initIngredient(const std::string& frame, const std::string& name) {
     rotationEnabled = true;
     setPhysicsBody(makeBody(getContentSize()));
 
-    engine::EventListenerTouchOneByOne* listener = engine::EventListenerTouchOneByOne::create();
-    listener->setSwallowTouches(true);
-    listener->onTouchBegan = [this](engine::Touch* touch) { return grab(touch); };
-    listener->onTouchMoved = [this](engine::Touch* touch) {
+    addBaseTouchListener(true)->onTouchMoved = [this](engine::Touch* touch) {
         drag(touch);
         if (!isOtherTouch(touch)) touchLocation = touch->getLocation();
     };
-    listener->onTouchEnded = [this](engine::Touch* touch) { drop(touch); };
-    listener->onTouchCancelled = [this](engine::Touch* touch) { dropCancelled(touch); };
-    engine::Director::getInstance()->getEventDispatcher().addEventListenerWithSceneGraphPriority(listener, this);
 
     setName(name);
     setTag(ingredientTag);

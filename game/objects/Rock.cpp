@@ -7,14 +7,12 @@
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
-#include "engine/input/EventDispatcher.h"
 #include "engine/input/EventListenerTouchOneByOne.h"
 #include "engine/physics/PhysicsBody.h"
 #include "engine/physics/PhysicsShape.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/SpriteFrame.h"
 #include "engine/render/SpriteFrameCache.h"
-#include "engine/scene/Director.h"
 #include "game/day/activities/ActivitySchoolMinerals.h"
 #include "game/foundation/CustomGlobals.h"
 #include "game/monster/Monster.h"
@@ -92,13 +90,7 @@ bool Rock::init() {
     body->setLinearDamping(linearDamping);
     body->setEnabled(false);
 
-    engine::EventListenerTouchOneByOne* listener = engine::EventListenerTouchOneByOne::create();
-    listener->setSwallowTouches(true);
-    listener->onTouchBegan = [this](engine::Touch* touch) { return onTouchBegan(touch); };
-    listener->onTouchMoved = [this](engine::Touch* touch) { drag(touch); };
-    listener->onTouchEnded = [this](engine::Touch* touch) { drop(touch); };
-    listener->onTouchCancelled = [this](engine::Touch* touch) { dropCancelled(touch); };
-    engine::Director::getInstance()->getEventDispatcher().addEventListenerWithSceneGraphPriority(listener, this);
+    addBaseTouchListener(true)->onTouchBegan = [this](engine::Touch* touch) { return onTouchBegan(touch); };
     return true;
 }
 

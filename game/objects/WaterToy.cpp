@@ -7,12 +7,10 @@
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
-#include "engine/input/EventDispatcher.h"
 #include "engine/input/EventListenerTouchOneByOne.h"
 #include "engine/input/Touch.h"
 #include "engine/physics/PhysicsBody.h"
 #include "engine/render/SpriteFrameCache.h"
-#include "engine/scene/Director.h"
 #include "game/day/GameLayer.h"
 #include "game/day/activities/ActivityBathtub.h"
 #include "game/foundation/CustomGlobals.h"
@@ -45,13 +43,7 @@ bool WaterToy::initWithIndex(int index) {
     setPhysicsBody(body);
     PhysicsCategories::apply(body, PhysicsCategories::waterToy);
 
-    engine::EventListenerTouchOneByOne* listener = engine::EventListenerTouchOneByOne::create();
-    listener->setSwallowTouches(true);
-    listener->onTouchBegan = [this](engine::Touch* touch) { return onTouchBegan(touch); };
-    listener->onTouchMoved = [this](engine::Touch* touch) { drag(touch); };
-    listener->onTouchEnded = [this](engine::Touch* touch) { drop(touch); };
-    listener->onTouchCancelled = [this](engine::Touch* touch) { dropCancelled(touch); };
-    engine::Director::getInstance()->getEventDispatcher().addEventListenerWithSceneGraphPriority(listener, this);
+    addBaseTouchListener(true)->onTouchBegan = [this](engine::Touch* touch) { return onTouchBegan(touch); };
     scheduleUpdate();
     return true;
 }
