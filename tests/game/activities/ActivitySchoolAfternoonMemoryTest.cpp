@@ -4,36 +4,17 @@
 
 #include "SchoolActivityFixture.h"
 
-#include <malloc.h>
-#include <unistd.h>
-
 #include <chipmunk/chipmunk.h>
-
-#include <fstream>
 
 #include "engine/render/TextureCache.h"
 #include "game/day/activities/ActivitySchoolHotAir.h"
 #include "game/objects/HotAirTank.h"
+#include "support/MemoryInUse.h"
 
 namespace schooltest {
 namespace {
 
-#if defined(__SANITIZE_ADDRESS__)
-// AddressSanitizer holds freed memory back before reusing it: its count of live heap bytes is read.
-extern "C" size_t __sanitizer_get_current_allocated_bytes();
-long memoryInUseKiB() { return static_cast<long>(__sanitizer_get_current_allocated_bytes() / 1024); }
-#else
-// Resident memory in KiB, from /proc/self/statm.
-long memoryInUseKiB() {
-    // Freed memory that malloc keeps in the arenas of other threads (the image decoders') is given
-    // back first, so that only memory still in use is counted.
-    malloc_trim(0);
-    std::ifstream statm("/proc/self/statm");
-    long size = 0, resident = 0;
-    statm >> size >> resident;
-    return resident * (sysconf(_SC_PAGESIZE) / 1024);
-}
-#endif
+using testsupport::memoryInUseKiB;
 
 // Three visits of each activity first, so that the last visit measured is of the same kind as the
 // last warm-up visit (what a visit leaves in the caches until the next one depends on its kind), and
