@@ -44,6 +44,8 @@
 #include "game/day/ContextManager.h"
 #include "game/day/GameLayer.h"
 #include "game/foundation/CustomGlobals.h"
+#include "game/menus/MenuLayer.h"
+#include "game/menus/MenuMonstersLayer.h"
 
 namespace {
 
@@ -158,6 +160,9 @@ void BM_TextureMemoryDays(benchmark::State& state) {
         director->runWithScene(GameScene::createScene());
         director->stepFrames(2);
         GameLayer* stage = GameScene::sharedInstance()->gameLayer;
+        // The menus are hidden while the day plays, as the curtain leaves them.
+        GameScene::sharedInstance()->menuLayer->setVisible(false);
+        GameScene::sharedInstance()->menuMonstersLayer->setVisible(false);
         stage->setVisible(true);
         stage->monster->init(Monster::generateTwinDefinition(0), true);
         state.counters["startup_MiB"] = textures();

@@ -301,9 +301,12 @@ void GameLayer::loadActivities(const std::vector<Activity::Activities>& kinds) {
         if (Activity* activity = activityOfType(kind)) activity->load();
     }
     // The sheets kept from other parts and other days stay in the frame cache; those no sprite of
-    // this part shows give their pixels up until a sprite or a loader wants them again. Again when
-    // the next frame starts: the old part's last nodes go at the end of this one.
-    engine::unloadIdleTextures();
+    // this part shows give their pixels up until a sprite or a loader wants them again, and so do
+    // the pictures only hidden layers show (the menus while the day plays). Now, unless the stage
+    // is still hidden (the curtain loads the first part before it shows the stage: this part's own
+    // sprites would count as hidden), and again when the next frame starts: the old part's last
+    // nodes go at the end of this one.
+    if (isVisible()) engine::unloadIdleTextures();
     engine::Director::getInstance()->runOnMainThread([] { engine::unloadIdleTextures(); });
 }
 

@@ -9,6 +9,7 @@
 #include "engine/input/EventDispatcher.h"
 #include "engine/input/EventListenerTouchOneByOne.h"
 #include "engine/platform/Application.h"
+#include "engine/render/IdleTextures.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/TextureCache.h"
@@ -248,7 +249,11 @@ void TransitionLayer::runMenuSequence(std::function<void()> a, std::function<voi
 }
 
 void TransitionLayer::moveToMonsterMenu() {
-    runMenuSequence([this] { fadeCurtain(true, menuFadeDuration); },
+    runMenuSequence([this] {
+                        fadeCurtain(true, menuFadeDuration);
+                        // Its pictures gave their pixels up while a day played: they decode while the curtain closes.
+                        if (CustomLayer* menu = monsterMenu()) engine::reloadTexturesShownBy(*menu);
+                    },
                     [] {
                         if (CustomLayer* menu = mainMenu()) {
                             menu->setVisible(false);
@@ -375,6 +380,9 @@ void TransitionLayer::moveFromGameToMenu() {
             if (monster) monster->touchEnabled = false;
             if (layer) layer->turnOff();
             if (CustomLayer* menu = monsterMenu()) menu->turnOff();
+            // The part's sheets give their pixels up before the menu's pictures, given up while the
+            // day played, decode again: the two are never held together.
+            engine::unloadIdleTextures();
             show(mainMenu(), true);
             showStage(false);
         },

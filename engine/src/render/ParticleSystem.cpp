@@ -346,4 +346,8 @@ void ParticleSystem::draw(Renderer& renderer, const AffineTransform& transform, 
     renderer.submitQuads(texture_.get(), nullptr, config_.blend, quads_.data(), count_, getGlobalZOrder());
 }
 
+void ParticleSystem::forEachHeldTexture(const std::function<void(Texture2D*)>& visit) const {
+    if (texture_) visit(texture_.get());
+}
+
 }  // namespace engine

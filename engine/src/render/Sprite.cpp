@@ -224,4 +224,12 @@ void Sprite::draw(Renderer& renderer, const AffineTransform& transform, uint32_t
     renderer.submitQuads(texture_.get(), programState_.get(), blend_, &quad, 1, getGlobalZOrder());
 }
 
+// The texture, and the frames only this sprite holds (a cached frame's hold counts as the cache's).
+void Sprite::forEachHeldTexture(const std::function<void(Texture2D*)>& visit) const {
+    if (texture_) visit(texture_.get());
+    for (const SpriteFrame* frame : {frame_.get(), madeFrame_.get()}) {
+        if (frame && frame->getTexture() && frame->getReferenceCount() == 1) visit(frame->getTexture());
+    }
+}
+
 }  // namespace engine

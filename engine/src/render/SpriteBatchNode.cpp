@@ -73,4 +73,8 @@ void SpriteBatchNode::visit(Renderer& renderer, const AffineTransform& parentTra
         renderer.submitQuads(texture_.get(), programState_.get(), blend_, quads_.data(), quads_.size(), getGlobalZOrder());
 }
 
+void SpriteBatchNode::forEachHeldTexture(const std::function<void(Texture2D*)>& visit) const {
+    if (texture_) visit(texture_.get());
+}
+
 }  // namespace engine

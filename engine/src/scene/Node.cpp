@@ -7,6 +7,7 @@
 #include "engine/base/Log.h"
 #include "engine/input/EventDispatcher.h"
 #include "engine/input/Touch.h"
+#include "engine/render/IdleTextures.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Scheduler.h"
@@ -206,7 +207,11 @@ Rect Node::getBoundingBox() const {
 
 // --- Display -------------------------------------------------------------------------------
 
-void Node::setVisible(bool visible) { visible_ = visible; }
+void Node::setVisible(bool visible) {
+    const bool shown = visible && !visible_;
+    visible_ = visible;
+    if (shown) reloadTexturesShownBy(*this);
+}
 
 void Node::setOpacity(uint8_t opacity) {
     realOpacity_ = opacity;
@@ -635,5 +640,7 @@ void Node::visit(Renderer& renderer, const AffineTransform& parentTransform, uin
 }
 
 void Node::draw(Renderer&, const AffineTransform&, uint32_t) {}
+
+void Node::forEachHeldTexture(const std::function<void(Texture2D*)>&) const {}
 
 }  // namespace engine

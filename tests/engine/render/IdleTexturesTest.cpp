@@ -1,6 +1,7 @@
 // Idle textures give their pixels up and take them back: a sheet kept in the frame cache with no
-// sprite on it stops counting, a sprite or the sheet added again brings it back in the background,
-// and what is drawn never changes.
+// sprite on it stops counting, and so does a picture only hidden nodes show; a sprite, the sheet
+// added again or the hidden node shown again brings it back in the background, and what is drawn
+// never changes.
 
 #include "RenderFixture.h"
 
@@ -12,6 +13,7 @@
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/render/TextureCache.h"
+#include "engine/scene/Layer.h"
 #include "engine/scene/Scene.h"
 
 using namespace engine;
@@ -132,6 +134,82 @@ TEST_F(IdleTexturesTest, AFileGoneWhileItsPixelsWereAwayDrawsNothingWithOneLine)
     drawFrame();
     EXPECT_COLOR(at(40, 90), Black);
     EXPECT_TRUE(log_.contains("cannot reload texture " + assets_.file("atlas.png"))) << log_.text();
+}
+
+// A hidden layer with a sheet's sprite and a picture of its own: both pages give their pixels up
+// while it is hidden, and decode again, in the background, as it is shown.
+class HiddenLayerTest : public IdleTexturesTest {
+protected:
+    void SetUp() override {
+        IdleTexturesTest::SetUp();
+        layer_ = Layer::create();
+        red_ = Sprite::createWithSpriteFrameName("red.png");
+        red_->setPosition(40, 90);
+        layer_->addChild(red_);
+        photo_ = Sprite::create("photo.png");
+        photo_->setPosition(100, 90);
+        layer_->addChild(photo_);
+        scene_->addChild(layer_);
+        drawFrame();
+        picture_ = photo_->getTexture();
+    }
+    Layer* layer_ = nullptr;
+    Sprite* red_ = nullptr;
+    Sprite* photo_ = nullptr;
+    Texture2D* picture_ = nullptr;
+};
+
+TEST_F(HiddenLayerTest, WhatOnlyAHiddenLayerShowsGivesItsPixelsUpAndComesBackAsItShows) {
+    EXPECT_EQ(unloadIdleTextures().count, 0u);  // shown: both stay
+
+    layer_->setVisible(false);
+    const IdleTextures idle = unloadIdleTextures();
+    EXPECT_EQ(idle.count, 2u);
+    EXPECT_EQ(idle.bytes, pageBytes + 8 * 8 * 4);
+    EXPECT_FALSE(page_->isLoaded());
+    EXPECT_FALSE(picture_->isLoaded());
+    EXPECT_EQ(TextureCache::shared().textureBytes(), 0u);
+
+    layer_->setVisible(true);
+    EXPECT_TRUE(page_->isDecoding());
+    EXPECT_TRUE(picture_->isDecoding());
+    drawFrame();
+    EXPECT_COLOR(at(40, 90), Red);
+    EXPECT_COLOR(at(100, 90), Green);
+    EXPECT_FALSE(log_.contains("cannot reload")) << log_.text();
+}
+
+TEST_F(HiddenLayerTest, AHiddenNodeInsideAShownOneCountsAsHiddenAndDecodesWhenItShows) {
+    photo_->setVisible(false);
+    EXPECT_EQ(unloadIdleTextures().count, 1u);
+    EXPECT_FALSE(picture_->isLoaded());
+    EXPECT_TRUE(page_->isLoaded());  // the red sprite still shows the sheet
+
+    // Shown under a hidden parent, it stays hidden and its picture stays away; the parent shown brings it.
+    layer_->setVisible(false);
+    photo_->setVisible(true);
+    EXPECT_EQ(unloadIdleTextures().count, 1u);  // the sheet now
+    layer_->setVisible(true);
+    EXPECT_TRUE(picture_->isLoaded());
+    drawFrame();
+    EXPECT_COLOR(at(100, 90), Green);
+    EXPECT_COLOR(at(40, 90), Red);
+}
+
+TEST_F(HiddenLayerTest, APageAShownSpriteOrAnythingOutsideTheSceneHoldsKeepsItsPixels) {
+    // The same page on a hidden sprite and on a shown one.
+    Sprite* shown = Sprite::createWithSpriteFrameName("white.png");
+    scene_->addChild(shown);
+    RefPtr<Sprite> kept = Sprite::create("photo.png");  // held by the code, in no scene
+    layer_->setVisible(false);
+    EXPECT_EQ(unloadIdleTextures().count, 0u);
+    EXPECT_TRUE(page_->isLoaded());
+    EXPECT_TRUE(picture_->isLoaded());
+
+    shown->removeFromParent();
+    kept = nullptr;
+    stepFrames(1);
+    EXPECT_EQ(unloadIdleTextures().count, 2u);
 }
 
 }  // namespace

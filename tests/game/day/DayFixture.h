@@ -153,7 +153,8 @@ public:
 class DayFixture : public ::testing::Test {
 protected:
     // Starts the application and the game scene in an art profile (1.0 or 0.5). `kinds` are the
-    // activities the stage gets (all by default).
+    // recording activities the stage gets (all by default); the others are none, or the game's own
+    // with `gameActivities`.
     void startGame(float scale = 1.0f, std::vector<Kind> kinds = allKinds()) {
         engine::ApplicationConfig config;
         config.headless = true;
@@ -177,6 +178,7 @@ protected:
         // Only the kinds asked for have an activity (recording ones); the game's own are left out.
         for (int k = 0; k < Activity::numberOfActivities; ++k)
             GameLayer::setActivityCreator(static_cast<Kind>(k), nullptr);
+        if (gameActivities) GameLayer::resetActivityCreators();
         for (Kind kind : kinds) {
             GameLayer::setActivityCreator(kind, [this, kind](GameLayer&) -> Activity* {
                 return RecordingActivity::create(kind, &journal);
@@ -272,6 +274,8 @@ protected:
 
     // Music switched on before the scene enters.
     bool musicOnAtStart = false;
+    // The game's own activities for the kinds not given to startGame (set before it), in place of none.
+    bool gameActivities = false;
     // The window's size in pixels, when not the canvas's.
     engine::Size windowSize;
     std::vector<engine::AudioEvent> audioEvents;

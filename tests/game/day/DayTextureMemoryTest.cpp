@@ -2,8 +2,9 @@
 // each kind of day has been played, another day of a kind ends with the texture cache holding the
 // same textures as the last day of that kind; the part loaders never hold the pages of the sheets
 // they removed beside the ones they added; the sheets other parts and days leave in the frame
-// cache hold no pixels while no sprite shows them, so no part of any day needs more than 192 MiB
-// of texture memory at full art (48 MiB at "_sd"). (The figures come from bench_texture_memory.)
+// cache hold no pixels while no sprite shows them, nor do the menus' pictures while the menus are
+// hidden behind the day, so no part of any day needs more than 160 MiB of texture memory at full
+// art (40 MiB at "_sd"). (The figures come from bench_texture_memory.)
 
 #include <gtest/gtest.h>
 
@@ -22,6 +23,8 @@
 #include "game/day/GameLayer.h"
 #include "game/day/GameScene.h"
 #include "game/foundation/CustomGlobals.h"
+#include "game/menus/MenuLayer.h"
+#include "game/menus/MenuMonstersLayer.h"
 #include "game/monster/Monster.h"
 #include "game/objects/DraggableObject.h"
 #include "support/Harness.h"
@@ -59,6 +62,9 @@ protected:
         runScene(GameScene::createScene());
         stage = GameScene::sharedInstance()->gameLayer;
         ASSERT_NE(stage, nullptr);
+        // The menus are hidden while the day plays, as the curtain leaves them.
+        GameScene::sharedInstance()->menuLayer->setVisible(false);
+        GameScene::sharedInstance()->menuMonstersLayer->setVisible(false);
         stage->setVisible(true);
         stage->monster->init(Monster::generateTwinDefinition(0), true);
     }
@@ -155,7 +161,7 @@ TEST_P(DayTextureMemoryTest, ThreeRoundsOfTheThreeDayKindsStayInTheBudgetAndGrow
     EXPECT_EQ(peaks[2], peaks[1]);
     EXPECT_GT(peaks[1], 0u);
     const float scale = GetParam();
-    const double budget = 192.0 * 1024 * 1024 * scale * scale;
+    const double budget = 160.0 * 1024 * 1024 * scale * scale;
     for (int round = 0; round < 3; ++round) EXPECT_LE(static_cast<double>(peaks[round]), budget) << round;
     // What a loader leaves for the curtain to drop is at most the one page the last part's
     // leftovers still hold for a moment (the evening's brushing draws from the morning's third

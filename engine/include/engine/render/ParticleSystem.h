@@ -162,6 +162,7 @@ public:
     void update(float dt) override;
     void visit(Renderer& renderer, const AffineTransform& parentTransform, uint32_t parentFlags) override;
     void draw(Renderer& renderer, const AffineTransform& transform, uint32_t flags) override;
+    void forEachHeldTexture(const std::function<void(Texture2D*)>& visit) const override;
 
 protected:
     ParticleSystem();

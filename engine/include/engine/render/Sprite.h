@@ -84,6 +84,7 @@ public:
 
     void setContentSize(const Size& size) override;
     void draw(Renderer& renderer, const AffineTransform& transform, uint32_t flags) override;
+    void forEachHeldTexture(const std::function<void(Texture2D*)>& visit) const override;
 
 protected:
     Sprite();

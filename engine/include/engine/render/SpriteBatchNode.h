@@ -32,6 +32,7 @@ public:
     void setProgramState(ProgramState* state) { programState_ = state; }
 
     void visit(Renderer& renderer, const AffineTransform& parentTransform, uint32_t parentFlags) override;
+    void forEachHeldTexture(const std::function<void(Texture2D*)>& visit) const override;
 
 protected:
     SpriteBatchNode() = default;

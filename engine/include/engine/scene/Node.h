@@ -28,6 +28,7 @@ class Director;
 class PhysicsBody;
 class Renderer;
 class Scene;
+class Texture2D;
 class Touch;
 
 class Node : public Ref {
@@ -221,6 +222,10 @@ public:
     virtual void visit(Renderer& renderer, const AffineTransform& parentTransform, uint32_t parentFlags);
     // Queues this node's own drawing with its world transform. The base draws nothing.
     virtual void draw(Renderer& renderer, const AffineTransform& transform, uint32_t flags);
+    // Calls `visit` once for each hold this node itself (not its children) has on a texture:
+    // what the idle-texture sweep counts against a texture's holders (see IdleTextures.h). The base
+    // holds none.
+    virtual void forEachHeldTexture(const std::function<void(Texture2D*)>& visit) const;
 
     // Arbitrary user value.
     void* getUserData() const { return userData_; }
