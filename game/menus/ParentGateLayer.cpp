@@ -28,6 +28,16 @@ void playClick() {
 
 engine::Label* digitOf(engine::MenuItem* key) { return static_cast<engine::Label*>(key->getUserData()); }
 
+// The key's tint goes to its face only, not to its digit (the key passes no colour on to its
+// children), so a white digit stays white on an orange key.
+void paintKey(engine::MenuItem* key, const engine::Color3B& face, const engine::Color3B& digit) {
+    key->setColor(face);
+    if (auto* item = dynamic_cast<engine::MenuItemSprite*>(key)) {
+        if (engine::Node* image = item->getNormalImage()) image->setColor(face);
+    }
+    digitOf(key)->setColor(digit);
+}
+
 }  // namespace
 
 ParentGateLayer* ParentGateLayer::parentGateLayer = nullptr;
@@ -117,6 +127,7 @@ engine::MenuItem* ParentGateLayer::makeKey(int digit) {
     engine::MenuItem* key = engine::MenuItemImage::create(
         "parentbutton.png", {}, {}, [this](engine::Ref* sender) { calculatorButtonPressed(sender); });
     key->setTag(digit);
+    key->setCascadeColorEnabled(false);
     engine::Label* label = engine::Label::createWithSystemFont(std::to_string(digit), AppSettings::getSystemFont(),
                                                                125 * CustomGlobals::deviceScaleFactor);
     key->addChild(label);
@@ -130,8 +141,7 @@ void ParentGateLayer::restKeyColours() {
     for (engine::MenuItem* key : keys) {
         key->stopActionByTag(keyBounceTag);
         key->setScale(1.0f);
-        key->setColor(restKey);
-        digitOf(key)->setColor(orange);
+        paintKey(key, restKey, orange);
     }
 }
 
@@ -188,8 +198,7 @@ void ParentGateLayer::calculatorButtonPressed(engine::Ref* sender) {
     if (!key) return;
     const int digit = key->getTag();
 
-    key->setColor(orange);
-    digitOf(key)->setColor(restKey);
+    paintKey(key, orange, restKey);
     playClick();
 
     // The digits count in the order they were pressed; the second decides once its key has bounced.

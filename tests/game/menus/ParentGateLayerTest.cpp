@@ -2,15 +2,19 @@
 // else (a wrong answer, the exit spot, a touch beside the panel, quick presses while it decides or
 // shakes, the back key) never does, and every opening reports one outcome.
 
+#include <iostream>
 #include <set>
 
 #include "ParentScreensFixture.h"
+#include "TextOnScreen.h"
 #include "engine/render/Label.h"
 #include "engine/render/Sprite.h"
 #include "engine/ui/MenuItem.h"
 #include "game/menus/MenuLayer.h"
 
 using namespace parentscreens;
+using textonscreen::readText;
+using textonscreen::TextOnScreen;
 
 namespace {
 
@@ -345,5 +349,52 @@ TEST_F(ParentGateLayerTest, ScreenshotOfTheGateWithItsQuestion) {
     const engine::Color4B dim = pixel({5, 5});
     EXPECT_LT(dim.r + dim.g + dim.b, 3 * 90);
 }
+
+// The gate drawn in one art profile: what its texts look like on the panel and the keys.
+class GatePictureTest : public ParentGateLayerTest, public ::testing::WithParamInterface<float> {
+protected:
+    // The next frame drawn, as `name` under shots/.
+    engine::Image drawn(const std::string& name) {
+        shoot(name);
+        return frame;
+    }
+    std::string profile() const { return GetParam() == 1.0f ? "full" : "sd"; }
+    static engine::Label* digitOf(engine::MenuItem* k) { return static_cast<engine::Label*>(k->getUserData()); }
+};
+
+// A pressed key is orange with a white digit, a resting one white with an orange digit: each
+// digit shows in its own colour on its key's face.
+TEST_P(GatePictureTest, EveryDigitReadsOnItsKeyPressedOrResting) {
+    startGame(GetParam());
+    if (!attachRenderer()) GTEST_SKIP() << "no headless OpenGL ES here";
+    openGate();
+    // One digit typed: the gate waits for the second.
+    typeDigit(1);
+    harness.stepSeconds(0.2);
+    ASSERT_TRUE(gate->isActive());
+    const engine::Image with = drawn("gate_key_pressed_" + profile() + ".png");
+    digitOf(key(1))->setVisible(false);
+    digitOf(key(2))->setVisible(false);
+    const engine::Image without = drawn("gate_keys_without_digits_" + profile() + ".png");
+
+    // White on the orange face is about 3.3:1; the orange digit on the white face at most 3.25:1,
+    // a little less at the reduced size, where more of a stroke is its soft edge.
+    const struct {
+        int digit;
+        engine::Color4B text;
+        double contrast;
+    } looks[] = {{1, {255, 255, 255, 255}, 3.0}, {2, {221, 113, 40, 255}, 2.8}};
+    for (const auto& look : looks) {
+        SCOPED_TRACE(look.digit);
+        const TextOnScreen seen = readText(with, without, textonscreen::canvasBox(key(look.digit)));
+        std::cout << "[ gate ] digit " << look.digit << " at " << profile() << ": " << seen << "\n";
+        EXPECT_GT(seen.corePixels, 40) << seen;
+        EXPECT_LE(textonscreen::difference(seen.text, look.text), 30) << seen;
+        EXPECT_GE(seen.contrast, look.contrast) << seen;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Profiles, GatePictureTest, ::testing::Values(1.0f, 0.5f),
+                         [](const auto& info) { return std::string(info.param == 1.0f ? "full" : "sd"); });
 
 }  // namespace
