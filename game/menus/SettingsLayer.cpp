@@ -30,14 +30,9 @@ CustomLayer* mainMenu() {
     return scene ? scene->menuLayer : nullptr;
 }
 
-// Dark brown, so that the texts read on the light box.
-const engine::Color3B textColour{110, 62, 30};
-
+// White (the label's own colour), centred on its point of the box.
 engine::Label* boldLabel(const std::string& key, float size) {
-    engine::Label* label =
-        engine::Label::createWithTTF(AppSettings::getLocalizedText(key), AppSettings::getSystemFontBold(), size);
-    label->setColor(textColour);
-    return label;
+    return engine::Label::createWithTTF(AppSettings::getLocalizedText(key), AppSettings::getSystemFontBold(), size);
 }
 
 }  // namespace
@@ -68,13 +63,11 @@ bool SettingsLayer::init(MusicSwitchListener* musicListener, CameraSwitchListene
     boxMenu->setPosition(0.5f * visible.width, 0.5f * visible.height);
     addChild(boxMenu);
 
-    engine::Label* title = boldLabel("Settings", titleFontSize * dsf);
-    boxItem->addChild(title);
-    title->setNormalizedPosition({0.5f, 0.85f});
+    titleLabel = boldLabel("Settings", titleFontSize * dsf);
+    boxItem->addChild(titleLabel);
+    titleLabel->setNormalizedPosition({0.5f, 0.85f});
 
-    // The item labels end where their point is, so a long text never runs under its switch.
-    engine::Label* musicLabel = boldLabel("Music", itemFontSize * dsf);
-    musicLabel->setAnchorPoint({1, 0.5f});
+    musicLabel = boldLabel("Music", itemFontSize * dsf);
     boxItem->addChild(musicLabel);
     musicLabel->setNormalizedPosition({0.4f, 0.65f});
 
@@ -85,8 +78,7 @@ bool SettingsLayer::init(MusicSwitchListener* musicListener, CameraSwitchListene
         musicSwitch->setNormalizedPosition({0.6f, 0.65f});
     }
 
-    engine::Label* cameraLabel = boldLabel("Camera", itemFontSize * dsf);
-    cameraLabel->setAnchorPoint({1, 0.5f});
+    cameraLabel = boldLabel("Camera", itemFontSize * dsf);
     boxItem->addChild(cameraLabel);
     cameraLabel->setNormalizedPosition({0.4f, 0.5f});
 

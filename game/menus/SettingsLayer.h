@@ -20,6 +20,7 @@
 
 namespace engine {
 class ControlSwitch;
+class Label;
 class MenuItem;
 class Ref;
 class Touch;
@@ -46,9 +47,12 @@ public:
     MusicSwitchListener* musicSwitchListener = nullptr;
     CameraSwitchListener* cameraSwitchListener = nullptr;
 
-    // The box (a menu item with no callback) and the close spot, for tests.
+    // The box (a menu item with no callback), the close spot and the texts on the box, for tests.
     engine::MenuItem* boxItem = nullptr;
     engine::MenuItem* closeItem = nullptr;
+    engine::Label* titleLabel = nullptr;
+    engine::Label* musicLabel = nullptr;
+    engine::Label* cameraLabel = nullptr;
 
     // Seconds after closing until the main menu takes taps again.
     static constexpr float menuReactivationDelay = 0.5f;

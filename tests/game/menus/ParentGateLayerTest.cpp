@@ -394,6 +394,27 @@ TEST_P(GatePictureTest, EveryDigitReadsOnItsKeyPressedOrResting) {
     }
 }
 
+// The question is white over its orange shadow; white reads on the panel behind both.
+TEST_P(GatePictureTest, TheQuestionReadsOnThePanel) {
+    startGame(GetParam());
+    if (!attachRenderer()) GTEST_SKIP() << "no headless OpenGL ES here";
+    openGate();
+    EXPECT_EQ(gate->questionLabel->getColor(), (engine::Color3B{255, 255, 255}));
+    EXPECT_EQ(gate->questionShadowLabel->getColor(), (engine::Color3B{223, 151, 39}));
+    const engine::Image with = drawn("gate_question_" + profile() + ".png");
+    gate->questionLabel->setVisible(false);
+    const engine::Image shadowOnly = drawn("gate_question_shadow_" + profile() + ".png");
+    gate->questionShadowLabel->setVisible(false);
+    const engine::Image panelOnly = drawn("gate_question_none_" + profile() + ".png");
+
+    const TextOnScreen seen =
+        readText(with, shadowOnly, textonscreen::grown(textonscreen::canvasBox(gate->questionLabel), 8), &panelOnly);
+    std::cout << "[ gate ] question at " << profile() << ": " << seen << "\n";
+    EXPECT_GT(seen.corePixels, 200) << seen;
+    EXPECT_LE(textonscreen::difference(seen.text, {255, 255, 255, 255}), 30) << seen;
+    EXPECT_GE(seen.contrast, 3.0) << seen;
+}
+
 INSTANTIATE_TEST_SUITE_P(Profiles, GatePictureTest, ::testing::Values(1.0f, 0.5f),
                          [](const auto& info) { return std::string(info.param == 1.0f ? "full" : "sd"); });
 

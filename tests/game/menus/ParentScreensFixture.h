@@ -65,7 +65,7 @@ public:
 
     std::map<std::string, std::string> texts{{"Settings", "Settings"},
                                              {"Music", "Music"},
-                                             {"Camera", "Save photos"},
+                                             {"Camera", "Photos"},
                                              {"parentsGateTitle", "For grown-ups"}};
     bool internet = true;
     std::vector<std::string> calls;

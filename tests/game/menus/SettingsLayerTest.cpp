@@ -2,13 +2,19 @@
 // its switches store the settings through the main menu and switch the sound, it closes on the
 // dimmed area, the corner spot and the back key, and the closing touch presses nothing beneath.
 
+#include <iostream>
+
 #include "ParentScreensFixture.h"
+#include "TextOnScreen.h"
+#include "engine/render/Label.h"
 #include "engine/ui/ControlSwitch.h"
 #include "engine/ui/MenuItem.h"
 #include "game/foundation/SettingsScreenCallbacks.h"
 #include "game/menus/MenuLayer.h"
 
 using namespace parentscreens;
+using textonscreen::readText;
+using textonscreen::TextOnScreen;
 
 namespace {
 
@@ -251,5 +257,61 @@ TEST_F(SettingsLayerTest, ScreenshotOfThePanelOverTheMainMenu) {
         {0.5f * settings->boxItem->getContentSize().width, 0.3f * settings->boxItem->getContentSize().height}));
     EXPECT_GT(box.r + box.g + box.b, dim.r + dim.g + dim.b + 150);
 }
+
+// The panel drawn in one art profile: its title and labels are white, centred on their points of
+// the box, and read on it.
+class SettingsPictureTest : public SettingsLayerTest, public ::testing::WithParamInterface<float> {
+protected:
+    engine::Image drawn(const std::string& name) {
+        shoot(name);
+        return frame;
+    }
+    std::string profile() const { return GetParam() == 1.0f ? "full" : "sd"; }
+};
+
+TEST_P(SettingsPictureTest, TheTitleAndLabelsAreWhiteCentredOnTheirPointsAndReadOnTheBox) {
+    startGame(GetParam());
+    if (!attachRenderer()) GTEST_SKIP() << "no headless OpenGL ES here";
+    openFromMenu();
+    const engine::Image with = drawn("settings_texts_" + profile() + ".png");
+    for (engine::Label* label : {settings->titleLabel, settings->musicLabel, settings->cameraLabel})
+        label->setVisible(false);
+    const engine::Image without = drawn("settings_no_texts_" + profile() + ".png");
+
+    const engine::Size box = settings->boxItem->getContentSize();
+    const struct {
+        const char* name;
+        engine::Label* label;
+        engine::Vec2 point;
+        engine::ControlSwitch* beside;
+    } texts[] = {{"title", settings->titleLabel, {0.5f, 0.85f}, nullptr},
+                 {"music", settings->musicLabel, {0.4f, 0.65f}, settings->musicSwitch},
+                 {"camera", settings->cameraLabel, {0.4f, 0.5f}, settings->cameraSwitch}};
+    for (const auto& t : texts) {
+        SCOPED_TRACE(t.name);
+        EXPECT_EQ(t.label->getColor(), (engine::Color3B{255, 255, 255}));
+        EXPECT_EQ(t.label->getAnchorPoint(), (engine::Vec2{0.5f, 0.5f}));
+        EXPECT_EQ(t.label->getParent(), settings->boxItem);
+        EXPECT_EQ(t.label->getPosition(), (engine::Vec2{t.point.x * box.width, t.point.y * box.height}));
+
+        const TextOnScreen seen = readText(with, without, textonscreen::grown(textonscreen::canvasBox(t.label), 4));
+        std::cout << "[ settings ] " << t.name << " at " << profile() << ": " << seen << "\n";
+        EXPECT_GT(seen.corePixels, 30) << seen;
+        EXPECT_LE(textonscreen::difference(seen.text, {255, 255, 255, 255}), 30) << seen;
+        EXPECT_GE(seen.contrast, 3.0) << seen;
+        // The ink sits centred on the text's point of the box, and clear of its switch.
+        const engine::Vec2 point = settings->boxItem->convertToWorldSpace({t.point.x * box.width, t.point.y * box.height});
+        EXPECT_NEAR(seen.ink.getMidX(), point.x, 0.05f * seen.ink.size.width + 2) << seen;
+        EXPECT_NEAR(seen.ink.getMidY(), point.y, 0.5f * seen.ink.size.height) << seen;
+        if (t.beside) {
+            const engine::Rect switchBox = textonscreen::canvasBox(t.beside);
+            EXPECT_LT(seen.ink.getMaxX() + 10 * CustomGlobals::deviceScaleFactor, switchBox.getMinX())
+                << seen << ", switch from x " << switchBox.getMinX();
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Profiles, SettingsPictureTest, ::testing::Values(1.0f, 0.5f),
+                         [](const auto& info) { return std::string(info.param == 1.0f ? "full" : "sd"); });
 
 }  // namespace

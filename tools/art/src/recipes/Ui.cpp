@@ -348,15 +348,23 @@ void closeMark(Painter& p, double cx, double cy, double r) {
     p.line(cx - k, cy + k, cx + k, cy - k, pal::white, r * 0.26);
 }
 
+// The settings box and the parents' gate: a deep, calm board on which the white texts the game
+// writes read (at least 4:1 against white at the top, where the titles sit, darker below): grape
+// for the settings (its button is grape), a deep sky blue for the gate (the parents' button is
+// sky blue). A soft outline in a darker shade, a lighter inset line, the close mark in the corner.
 void drawPanel(Painter& p, const DrawArgs& a) {
+    const bool gate = a.get("style") == "gate";
+    const Rgba top = gate ? rgb(52, 128, 196) : rgb(150, 92, 182);
+    const Rgba bottom = darker(top, 0.22);
     const double m = 6;
     p.begin();
     p.roundRect(m, m, a.w - 2 * m, a.h - 2 * m, 60);
-    p.shapeWith(pal::cream, rgb(214, 176, 120), 10);
+    p.fillLinear(0, a.h, top, 0, 0, bottom, true);
+    p.stroke(darker(top, 0.45), 10);
     p.begin();
     p.roundRect(m + 26, m + 26, a.w - 2 * m - 52, a.h - 2 * m - 52, 40);
-    p.stroke(withAlpha(rgb(232, 204, 150), 0.8), 5);
-    if (a.get("style") == "gate") {
+    p.stroke(withAlpha(lighter(top, 0.35), 0.7), 5);
+    if (gate) {
         closeMark(p, 0.9 * a.w, 0.9 * a.h, 44);
     } else {
         closeMark(p, a.w - 56, a.h - 56, 34);
