@@ -4,6 +4,7 @@
 // home button, and the buttons a menu leaves behind when it turns off under a resting finger.
 
 #include "MenusFixture.h"
+#include "TextOnScreen.h"
 
 #include <algorithm>
 #include <cmath>
@@ -12,6 +13,7 @@
 #include "engine/base/Random.h"
 #include "game/day/Activity.h"
 #include "game/monster/MonsterBody.h"
+#include "game/monster/MonsterHorn.h"
 
 namespace menustest {
 namespace {
@@ -258,6 +260,55 @@ TEST_F(MenuMonstersLayerTest, ScreenshotsOfTheMonsterMenuAndTheKing) {
         ASSERT_TRUE(MonsterButton::isEasterEggUnlocked);
         ASSERT_TRUE(shoot(std::string("monster_king_") + profile.name + ".png"));
         harness.touchCancelled(buttonPoint(4) + engine::Vec2{5000, 0}, 1);
+        harness.shutDown();
+        app.reset();
+        resetShared();
+    }
+}
+
+// The foreground picture lies in front of the monsters: it must leave every one of them whole,
+// body and horns, also the outer ones at the screen's edges. Drawn at the same moment with and
+// without the foreground, no pixel of a monster's parts may differ.
+TEST_F(MenuMonstersLayerTest, TheForegroundLeavesEveryMonsterWholeInBothProfiles) {
+    drawn = true;
+    for (const Profile& profile : profiles) {
+        SCOPED_TRACE(profile.name);
+        openFor(DayType::School, profile.scale);
+        seconds(2.0);
+        engine::Image with, without;
+        if (!shootStill(std::string("monster_menu_foreground_") + profile.name + ".png", with))
+            GTEST_SKIP() << "no headless GL";
+        monsters->background->setVisible(false);
+        ASSERT_TRUE(shootStill(std::string("monster_menu_no_foreground_") + profile.name + ".png", without));
+        monsters->background->setVisible(true);
+
+        for (size_t i = 0; i < monsters->monsters.size(); ++i) {
+            Monster* monster = monsters->monsters[i];
+            const std::pair<const char*, engine::Node*> parts[] = {
+                {"body", monster->body}, {"left horn", monster->leftHorn}, {"right horn", monster->rightHorn}};
+            for (const auto& [part, node] : parts) {
+                if (!node || !node->isVisible()) continue;
+                const engine::Rect box = textonscreen::canvasBox(node);
+                // The pixels whose centres lie in the part's box.
+                const int x0 = std::max(0, static_cast<int>(std::ceil(box.getMinX() - 0.5f)));
+                const int x1 = std::min(with.width(), static_cast<int>(std::floor(box.getMaxX() - 0.5f)) + 1);
+                const int y0 = std::max(0, static_cast<int>(std::ceil(box.getMinY() - 0.5f)));
+                const int y1 = std::min(with.height(), static_cast<int>(std::floor(box.getMaxY() - 0.5f)) + 1);
+                int hidden = 0, minX = x1, maxX = x0;
+                for (int y = y0; y < y1; ++y) {
+                    for (int x = x0; x < x1; ++x) {
+                        if (textonscreen::difference(textonscreen::at(with, x, y), textonscreen::at(without, x, y)) <= 2)
+                            continue;
+                        ++hidden;
+                        minX = std::min(minX, x);
+                        maxX = std::max(maxX, x);
+                    }
+                }
+                EXPECT_EQ(hidden, 0) << "monster " << i << ", " << part << " [" << x0 << ".." << x1 << " x " << y0
+                                     << ".." << y1 << "]: " << hidden << " of " << (x1 - x0) * (y1 - y0)
+                                     << " pixels covered, x " << minX << ".." << maxX;
+            }
+        }
         harness.shutDown();
         app.reset();
         resetShared();

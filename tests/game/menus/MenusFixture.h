@@ -211,6 +211,24 @@ protected:
         return done && ok;
     }
 
+    // The same, drawn without letting time pass (a frame of 0 s), so that two stills taken one
+    // after the other show the same moment.
+    bool shootStill(const std::string& name, engine::Image& pixels) {
+        engine::Renderer* renderer = app->getRenderer();
+        if (!renderer || renderer->isNull()) return false;
+        std::filesystem::create_directories("shots/menus");
+        const std::string path = "shots/menus/" + name;
+        bool done = false, ok = false;
+        renderer->captureScreen(path, [&](bool succeeded, const std::string&) {
+            done = true;
+            ok = succeeded;
+        });
+        app->runFrame(0);
+        EXPECT_TRUE(done && ok) << path;
+        const engine::Size canvas = CustomGlobals::canvasSize;
+        return done && ok && renderer->readPixels(engine::Rect{0, 0, canvas.width, canvas.height}, pixels);
+    }
+
     testsupport::Harness harness;
     testsupport::TempDir writable;
     testsupport::CapturedLog log;

@@ -226,35 +226,191 @@ void home(Painter& p, const DrawArgs& a) {
     tree(p, 1800, 110, 0.9, rgb(100, 180, 80), false, a.seed + 4);
 }
 
-void avatar(Painter& p, const DrawArgs& a) {
-    // Mostly transparent: two grassy strips where the monsters stand and leafy side borders.
-    auto strip = [&](double y, double h) {
+// ---------------------------------------------------------------- the monster menu's garden
+//
+// "bg_avatar" lies IN FRONT of the seven menu monsters, so it draws only where no monster stands.
+// The monsters (scale 0.5: body 280 x 340 from the feet up, horns reaching 218 from the centre
+// between 54 below and 96 above the monster's point) stand in four columns at x 160 + 540.8 k,
+// the upper row's feet on y 540, the lower row's on the screen's bottom; the lower right corner
+// has no monster. Free for the garden: the band between the rows (y 356..535), the top above the
+// upper row's heads (y >= 892), the foot-level gaps between the columns and the lower right
+// corner. Each keeps about 12 px from the monsters' boxes, so breathing and glancing never
+// reach under a leaf.
+
+constexpr double gardenColumn0 = 159.6, gardenColumnStep = 540.85;
+// The hedge's outline reaches 5 px beyond these.
+constexpr double gardenHedgeTop = 530, gardenHedgeBottom = 361;
+const Rgba hedgeGreen = rgb(98, 172, 80);
+
+double gardenColumn(int k) { return gardenColumn0 + gardenColumnStep * k; }
+
+// A five-petal flower with a round heart, facing the viewer.
+void gardenFlower(Painter& p, double x, double y, double r, const Rgba& petals) {
+    for (int i = 0; i < 5; ++i) {
+        const double angle = rad(90 + 72 * i);
         p.begin();
-        std::vector<Pt> pts;
-        Rng rng(a.seed + static_cast<std::uint64_t>(y));
-        pts.push_back({-20, y});
-        for (double x = 0; x <= W; x += 40) pts.push_back({x, y + h + rng.range(-6, 10)});
-        pts.push_back({W + 20, y});
-        p.moveTo(-20, y - 20);
-        for (const auto& pt : pts) p.lineTo(pt.x, pt.y);
-        p.lineTo(W + 20, y - 20);
-        p.close();
-        p.shape(rgb(120, 196, 90), 5);
-    };
-    p.begin();
-    p.roundRect(0, 486, W, 24, 0);
-    p.fill(rgb(150, 110, 70));
-    strip(500, 40);
-    strip(0, 30);
-    Rng rng(a.seed);
-    for (int side = 0; side < 2; ++side) {
-        double x = side == 0 ? 20 : W - 20;
-        for (double y = 40; y < H; y += 90) {
-            p.begin();
-            p.ellipse(x + rng.range(-10, 10), y + rng.range(-20, 20), 56, 70);
-            p.shape(rng.unit() < 0.5 ? rgb(100, 180, 80) : rgb(120, 196, 90), 4);
-        }
+        p.circle(x + 0.62 * r * std::cos(angle), y + 0.62 * r * std::sin(angle), 0.48 * r);
+        p.shape(petals, 3);
     }
+    p.begin();
+    p.circle(x, y, 0.36 * r);
+    p.shape(pal::sun, 3);
+}
+
+// A tulip on its stem, with one leaf.
+void gardenTulip(Painter& p, double x, double y, double height, const Rgba& c, int leafSide) {
+    p.line(x, y, x, y + height, rgb(86, 150, 64), 7);
+    p.save();
+    p.translate(x, y + 0.25 * height);
+    p.rotate(leafSide * 30);
+    p.begin();
+    p.ellipse(0, 0.22 * height, 9, 0.26 * height);
+    p.shape(pal::leaf, 3);
+    p.restore();
+    const double top = y + height, r = 20;
+    p.begin();
+    p.moveTo(x - r, top + 6);
+    p.lineTo(x - r, top + 26);
+    p.lineTo(x - 0.45 * r, top + 14);
+    p.lineTo(x, top + 30);
+    p.lineTo(x + 0.45 * r, top + 14);
+    p.lineTo(x + r, top + 26);
+    p.lineTo(x + r, top + 6);
+    p.curveTo(x + r, top - 14, x - r, top - 14, x - r, top + 6);
+    p.close();
+    p.shape(c, 3);
+}
+
+// A clump of grass blades from a point on the ground.
+void gardenGrass(Painter& p, double x, double y, double height, Rng& rng) {
+    for (int i = -2; i <= 2; ++i) {
+        const double tip = x + i * 9 + rng.range(-4, 4);
+        p.begin();
+        p.polygon({{x + i * 6 - 5, y}, {tip, y + height * rng.range(0.6, 1.0)}, {x + i * 6 + 5, y}});
+        p.shape(i % 2 == 0 ? pal::leaf : rgb(134, 204, 96), 2);
+    }
+}
+
+// A round leafy bush of overlapping puffs (outlined together, then filled, so that only its outer
+// edge shows a line), a lighter puff of sunlight and a few flowers in it.
+void gardenBush(Painter& p, double x, double y, double rx, double ry, Rng& rng, bool flowers) {
+    std::vector<std::pair<Pt, double>> puffs{{{x, y - 0.2 * ry}, 0.62 * std::min(rx, ry) + 0.25 * ry}};
+    for (int i = 0; i < 7; ++i) {
+        const double angle = rad(200 - 220.0 * i / 6 + rng.range(-6, 6));
+        const double r = rng.range(0.36, 0.46) * std::max(rx, ry);
+        puffs.push_back({{x + (rx - r) * std::cos(angle), y + (ry - r) * std::sin(angle)}, r});
+    }
+    const Rgba edge = darker(hedgeGreen, 0.3);
+    for (const auto& [c, r] : puffs) {
+        p.begin();
+        p.circle(c.x, c.y, r);
+        p.stroke(edge, 10);
+    }
+    for (const auto& [c, r] : puffs) {
+        p.begin();
+        p.circle(c.x, c.y, r);
+        p.fill(hedgeGreen);
+    }
+    p.begin();
+    p.ellipse(x - 0.3 * rx, y + 0.4 * ry, 0.36 * rx, 0.22 * ry);
+    p.fill(withAlpha(lighter(hedgeGreen, 0.35), 0.5));
+    if (!flowers) return;
+    for (int i = 0; i < 4; ++i) {
+        gardenFlower(p, x + rng.range(-0.6, 0.6) * rx, y + rng.range(-0.3, 0.55) * ry, 13,
+                     i % 2 == 0 ? pal::white : pal::bubblegum);
+    }
+}
+
+// The trimmed hedge between the rows: a flat top the upper row stands on, a leafy lower edge
+// above the lower row's heads, leaves and small flowers in it.
+void gardenHedge(Painter& p, std::uint64_t seed) {
+    Rng rng(seed);
+    // The body and a row of round leafy bumps along its lower edge; outlined all together first,
+    // then filled, so that only the outer edge shows a line.
+    std::vector<std::pair<Pt, double>> bumps;
+    for (double x = -10; x < W + 40; x += rng.range(44, 56)) bumps.push_back({{x, gardenHedgeBottom + 30}, rng.range(28, 34)});
+    auto body = [&] { p.roundRect(-20, gardenHedgeBottom + 30, W + 40, gardenHedgeTop - gardenHedgeBottom - 30, 0); };
+    const Rgba edge = darker(hedgeGreen, 0.3);
+    p.begin();
+    body();
+    p.stroke(edge, 10);
+    for (const auto& [c, r] : bumps) {
+        p.begin();
+        p.circle(c.x, std::max(c.y, gardenHedgeBottom + r), r);
+        p.stroke(edge, 10);
+    }
+    p.begin();
+    body();
+    p.fill(hedgeGreen);
+    for (const auto& [c, r] : bumps) {
+        p.begin();
+        p.circle(c.x, std::max(c.y, gardenHedgeBottom + r), r);
+        p.fill(hedgeGreen);
+    }
+    // Leaves: darker and lighter dabs, kept inside the hedge.
+    p.withClip(
+        [&] {
+            p.begin();
+            p.roundRect(0, gardenHedgeBottom + 32, W, gardenHedgeTop - gardenHedgeBottom - 36, 0);
+        },
+        [&] {
+            for (int i = 0; i < 160; ++i) {
+                const double x = rng.range(0, W), y = rng.range(gardenHedgeBottom + 34, gardenHedgeTop - 20);
+                p.begin();
+                p.ellipse(x, y, rng.range(10, 16), rng.range(6, 9));
+                p.fill(withAlpha(rng.unit() < 0.5 ? darker(hedgeGreen, 0.18) : lighter(hedgeGreen, 0.25), 0.7));
+            }
+        });
+    // The sunlit, freshly cut top the upper row stands on.
+    p.begin();
+    p.roundRect(-20, gardenHedgeTop - 22, W + 40, 22, 0);
+    p.shapeWith(rgb(136, 204, 98), darker(hedgeGreen, 0.3), 4);
+    for (double x = 90; x < W; x += 150 + rng.range(0, 60)) {
+        gardenFlower(p, x, rng.range(gardenHedgeBottom + 50, gardenHedgeTop - 50), 14,
+                     paletteColor(rng.next()));
+    }
+}
+
+// A little bed between two columns: grass and tulips (and daisies) no higher than `top`.
+void gardenBed(Painter& p, double cx, double ground, double top, Rng& rng) {
+    const double half = 100;
+    p.begin();
+    p.ellipse(cx, ground, half + 10, 34);
+    p.shapeWith(rgb(120, 196, 88), darker(hedgeGreen, 0.25), 4);
+    const double heights[] = {0.62, 0.9, 0.74};
+    const double xs[] = {-52, 4, 56};
+    for (int i = 0; i < 3; ++i) {
+        const double height = (top - ground - 40) * heights[i];
+        gardenTulip(p, cx + xs[i], ground + 8, height, paletteColor(rng.next()), i == 1 ? -1 : 1);
+    }
+    for (double dx : {-86.0, -20.0, 30.0, 84.0}) gardenGrass(p, cx + dx, ground + 6, 46, rng);
+    gardenFlower(p, cx - 84, ground + 30, 12, pal::white);
+    gardenFlower(p, cx + 86, ground + 26, 12, pal::white);
+}
+
+void avatar(Painter& p, const DrawArgs& a) {
+    // Mostly transparent: the monsters and the sky layers behind them show through.
+    Rng rng(a.seed);
+    gardenHedge(p, a.seed + 1);
+
+    // Beds between the columns: on the hedge top between the upper monsters (below their horns,
+    // y < 710), and on the ground between the lower ones (below theirs, y < 170).
+    for (int k = 0; k < 3; ++k) {
+        const double gap = 0.5 * (gardenColumn(k) + gardenColumn(k + 1));
+        gardenBed(p, gap, gardenHedgeTop - 2, 708, rng);
+        if (k < 2) gardenBed(p, gap, -6, 168, rng);
+    }
+
+    // The lower right corner, where no monster stands: a clump of bushes, low towards the lower
+    // row's last monster (its body ends at x 1382, its horns reach 1459 from y 183 up).
+    gardenBush(p, 1790, 230, 130, 100, rng, true);
+    gardenBush(p, 1850, 80, 130, 110, rng, true);
+    gardenBush(p, 1650, 70, 140, 100, rng, true);
+    gardenBush(p, 1500, 30, 86, 70, rng, false);
+    for (double x : {1420.0, 1470.0, 1580.0, 1890.0}) gardenGrass(p, x, -4, 60, rng);
+
+    // Bunting across the top, above the upper row's heads (the flags' tips stay above y 900).
+    bunting(p, 1064, 70, a.seed + 2);
 }
 
 void bedroom(Painter& p, const DrawArgs& a, bool night) {
