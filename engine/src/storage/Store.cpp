@@ -14,7 +14,9 @@
 
 #include "engine/base/Log.h"
 #include "storage/FileRead.h"
+#include "storage/FolderLock.h"
 #include "storage/NumberText.h"
+#include "storage/SettingsTemporaries.h"
 
 namespace engine {
 namespace {
@@ -116,20 +118,16 @@ bool writeAll(int fd, std::string_view data) {
     return true;
 }
 
-std::string directoryOf(const std::string& path) {
-    std::size_t slash = path.rfind('/');
-    if (slash == std::string::npos) return ".";
-    if (slash == 0) return "/";
-    return path.substr(0, slash);
-}
-
 // Writes a temporary file beside path, syncs it, renames it over path and syncs the directory, so a
 // crash at any moment leaves the old file or the new one. False (with a log line) when a step fails.
 //
 // The temporary file gets a fresh name, created exclusively (mkostemp: O_EXCL, mode 0600), so nothing
 // planted beside the settings (a symbolic link, another process's file) is ever written through.
+// The folder's lock is held shared from before the temporary exists until it is gone (renamed or
+// removed), so that start-up's clean-up never takes a temporary that is being written.
 bool replaceFile(const std::string& path, std::string_view contents) {
-    std::string temporary = path + ".XXXXXX";
+    FolderLock folder(settingsFolder(path), FolderLock::Kind::SharedWaiting);
+    std::string temporary = temporaryTemplate(path);
     int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
     if (fd < 0) {
         logTagged(LogLevel::Error, "store", "cannot write settings %s (%s)", temporary.c_str(), std::strerror(errno));
@@ -150,11 +148,7 @@ bool replaceFile(const std::string& path, std::string_view contents) {
         return false;
     }
     // The rename is durable only once the directory entry is on disk.
-    int dir = ::open(directoryOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dir >= 0) {
-        ::fsync(dir);
-        ::close(dir);
-    }
+    if (folder.folder() >= 0) ::fsync(folder.folder());
     return true;
 }
 
@@ -205,7 +199,10 @@ std::string describeDamage(const ParseReport& report, bool tooLarge) {
 
 }  // namespace
 
-Store::Store(std::string path) : path_(std::move(path)) { load(); }
+Store::Store(std::string path) : path_(std::move(path)) {
+    removeStaleTemporaries(path_);
+    load();
+}
 
 void Store::load() {
     FileReadResult file = readFileLimited(path_, maxFileBytes);

@@ -338,6 +338,139 @@ TEST_F(StoreFile, AnotherThreadReadsWhileTheMainThreadWritesAndFlushes) {
     EXPECT_EQ(store.getInt("n", -1), 199);
 }
 
+// The names in the folder that look like a flush's temporary ("settings.txt." and six more).
+std::vector<std::string> temporariesIn(const std::string& folder) {
+    std::vector<std::string> names;
+    const std::string prefix = std::string(Store::defaultFileName) + ".";
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        const std::string name = entry.path().filename().string();
+        if (name.rfind(prefix, 0) == 0 && name.size() == prefix.size() + 6) names.push_back(name);
+    }
+    return names;
+}
+
+// A child flushes a big file over and over and is stopped at random moments until one finds it
+// inside a flush, its temporary written beside the settings. While it lives, a start leaves that
+// temporary alone; once it is killed there, the next start removes it.
+TEST_F(StoreFile, ATemporaryAKillHeldInsideTheWriteLeftIsRemovedAtTheNextStart) {
+    pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        engine::setLogToStderr(false);
+        Store store(path());
+        store.setString("padding", std::string(900000, 'x'));
+        while (true) store.flush();
+    }
+    std::mt19937 random(2024);
+    std::string held;
+    for (int attempt = 0; attempt < 1000 && held.empty(); ++attempt) {
+        ::usleep(static_cast<useconds_t>(random() % 3000));
+        ::kill(child, SIGSTOP);
+        int status = 0;
+        ::waitpid(child, &status, WUNTRACED);
+        const std::vector<std::string> names = temporariesIn(dir.path());
+        if (names.size() == 1) {
+            held = dir.file(names.front());
+        } else {
+            ::kill(child, SIGCONT);
+        }
+    }
+    if (held.empty()) {
+        ::kill(child, SIGKILL);
+        ::waitpid(child, nullptr, 0);
+        FAIL() << "the child was never stopped inside a flush";
+    }
+    {
+        testsupport::CapturedLog log;
+        Store meanwhile(path());
+        EXPECT_TRUE(std::filesystem::exists(held)) << "a flush still writing keeps its temporary";
+        EXPECT_TRUE(log.contains("left for the next start")) << log.text();
+    }
+    ::kill(child, SIGKILL);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFSIGNALED(status));
+    ASSERT_TRUE(std::filesystem::exists(held)) << "the killed flush left its temporary";
+
+    testsupport::CapturedLog log;
+    Store next(path());
+    EXPECT_FALSE(std::filesystem::exists(held)) << log.text();
+    EXPECT_TRUE(temporariesIn(dir.path()).empty());
+    EXPECT_TRUE(log.contains("removed 1 stale settings temporary (settings.txt.XXXXXX) from " + dir.path()))
+        << log.text();
+    // The settings themselves are the last whole flush, or none yet.
+    ASSERT_TRUE(next.loadStatus() == StoreLoad::Clean || next.loadStatus() == StoreLoad::Missing) << log.text();
+    if (next.loadStatus() == StoreLoad::Clean) {
+        EXPECT_EQ(next.getString("padding").size(), 900000u);
+    }
+}
+
+// Only the store's own leftovers go: regular files of this user named exactly like a temporary, in
+// the settings folder. Links (and what they point to), folders, pipes, another user's files, names
+// that are nearly right and temporaries in other folders stay.
+TEST_F(StoreFile, StartUpRemovesOnlyTheStoresOwnTemporaries) {
+    const std::string victim = dir.write("homework.txt", "the player's own file");
+    const std::string settings = dir.write(Store::defaultFileName, "# gobbleton settings 1\nb isMusicOn=false\nend\n");
+    struct Entry {
+        std::string name;
+        enum { File, Link, Folder, Pipe, OtherUsersFile } kind;
+        bool removed;
+    };
+    std::vector<Entry> entries = {
+        {"settings.txt.a1B2c3", Entry::File, true},
+        {"settings.txt.ZZZZZZ", Entry::File, true},
+        {"settings.txt.000000", Entry::File, true},
+        {"settings.txt.lnk1Ab", Entry::Link, false},
+        {"settings.txt.dir1Ab", Entry::Folder, false},
+        {"settings.txt.fifo1A", Entry::Pipe, false},
+        {"settings.txt.abc12", Entry::File, false},
+        {"settings.txt.abc1234", Entry::File, false},
+        {"settings.txt.ab-123", Entry::File, false},
+        {"settings.txt.ab.123", Entry::File, false},
+        {"settings.txt.ab 123", Entry::File, false},
+        {"settings.txt.damaged", Entry::File, false},
+        {"settings.txt.abc123.png", Entry::File, false},
+        {"settings.txtXabc123", Entry::File, false},
+        {"xsettings.txt.abc123", Entry::File, false},
+        {"other.txt.abc123", Entry::File, false},
+        {"sub/settings.txt.abc123", Entry::File, false},
+    };
+    // Only root can give a file to someone else.
+    if (::geteuid() == 0) entries.push_back({"settings.txt.nobody", Entry::OtherUsersFile, false});
+    for (const Entry& entry : entries) {
+        const std::string at = dir.file(entry.name);
+        switch (entry.kind) {
+            case Entry::File: dir.write(entry.name, "# gobbleton settings 1\n"); break;
+            case Entry::Link: ASSERT_EQ(::symlink(victim.c_str(), at.c_str()), 0); break;
+            case Entry::Folder: std::filesystem::create_directories(at + "/inside"); break;
+            case Entry::Pipe: ASSERT_EQ(::mkfifo(at.c_str(), 0600), 0); break;
+            case Entry::OtherUsersFile:
+                dir.write(entry.name, "someone else's");
+                ASSERT_EQ(::chown(at.c_str(), 65534, 65534), 0);
+                break;
+        }
+    }
+
+    testsupport::CapturedLog log;
+    Store store(path());
+    for (const Entry& entry : entries) {
+        struct stat info {};
+        EXPECT_EQ(::lstat(dir.file(entry.name).c_str(), &info) != 0, entry.removed) << entry.name;
+    }
+    EXPECT_EQ(testsupport::TempDir::read(victim), "the player's own file");
+    EXPECT_TRUE(std::filesystem::exists(dir.file("settings.txt.dir1Ab/inside")));
+    const std::string removed = "store: removed 3 stale settings temporaries (settings.txt.XXXXXX) from " + dir.path();
+    EXPECT_EQ(log.lines(), std::vector<std::string>{removed});
+    EXPECT_EQ(store.loadStatus(), StoreLoad::Clean);
+    EXPECT_FALSE(store.getBool("isMusicOn", true));
+    EXPECT_EQ(testsupport::TempDir::read(settings), "# gobbleton settings 1\nb isMusicOn=false\nend\n");
+
+    // A second start finds nothing more to do, and says nothing.
+    log.clear();
+    Store again(path());
+    EXPECT_EQ(log.count(), 0u) << log.text();
+}
+
 // The child rewrites the settings over and over, each generation with every key changed, and is
 // killed at a random moment. The file must then hold one complete generation, never a mix.
 TEST_F(StoreFile, AKillAtAnyMomentLeavesTheOldOrTheNewFile) {

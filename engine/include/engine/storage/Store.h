@@ -29,6 +29,12 @@
 // Values only reach the disk on flush(); the game flushes after every write. A flush never writes a
 // file larger than maxFileBytes.
 //
+// Leftovers: a process killed inside a flush leaves its temporary ("settings.txt.XXXXXX") behind.
+// Making a store removes those of earlier runs: in the settings folder, the regular files of this
+// user with exactly that name pattern (a link, a folder, another user's file or any other name is
+// left alone), and only while no flush in any process is writing its temporary (a lock on the folder,
+// held shared by every flush); one log line says how many went.
+//
 // Threads: every call may come from any thread (a mutex guards the values; flushes are serialized).
 // A read with another type than the one stored answers the default.
 
@@ -67,7 +73,8 @@ public:
     // Appended to the path for the copy of a damaged file the first flush replaces.
     static constexpr const char* damagedSuffix = ".damaged";
 
-    // Reads the file at path now (a missing file is the normal first run).
+    // Removes the temporaries killed flushes left beside the file, then reads the file at path now
+    // (a missing file is the normal first run).
     explicit Store(std::string path);
     Store(const Store&) = delete;
     Store& operator=(const Store&) = delete;
