@@ -200,13 +200,28 @@ void MenuGameLayer::photoButtonCallback(engine::Ref* /*sender*/) {
     showButtons(false);
     if (engine::AudioEngine* audio = engine::AudioEngine::current()) audio->play(flashSound, false, 1.0f);
 
+    // The photo is the next frame drawn: the scene with the logo, without the buttons, and without
+    // the flash, which starts only once that frame is taken (a new action moves by a whole frame on
+    // its first step, so a flash started now would veil the photo, or whiten it where a frame lasts
+    // longer than the fade-in).
     engine::WeakRef<MenuGameLayer> self(this);
     engine::captureScreen(captureFile, [self](bool succeeded, const std::string& outputFile) {
-        if (MenuGameLayer* bar = self.get()) bar->afterCaptured(succeeded, outputFile);
+        if (MenuGameLayer* bar = self.get()) bar->flashAfterCapture(succeeded, outputFile);
+    });
+    touchBlocker->setEnabled(true);
+}
+
+void MenuGameLayer::flashAfterCapture(bool succeeded, const std::string& outputFile) {
+    if (!succeeded) {
+        afterCaptured(false, outputFile);
+        return;
+    }
+    engine::WeakRef<MenuGameLayer> self(this);
+    engine::CallFunc* showPhoto = engine::CallFunc::create([self, outputFile] {
+        if (MenuGameLayer* bar = self.get()) bar->afterCaptured(true, outputFile);
     });
     flashLayer->runAction(
-        engine::Sequence::create(engine::FadeIn::create(flashIn), engine::DelayTime::create(flashHold)));
-    touchBlocker->setEnabled(true);
+        engine::Sequence::create(engine::FadeIn::create(flashIn), engine::DelayTime::create(flashHold), showPhoto));
 }
 
 void MenuGameLayer::afterCaptured(bool succeeded, const std::string& outputFile) {

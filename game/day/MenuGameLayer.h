@@ -14,6 +14,10 @@
 // monster's wake-up pops the next button in; the photo button then stands 0.2 W left of where it
 // started.
 //
+// The photo is the first frame drawn after the press: the scene with the logo and without the
+// buttons. The flash comes after that frame (fade-in, then hold), and the framed photo when the flash
+// has held, so the flash is never in the picture, however long a frame lasts.
+//
 // While a photo is taken and shown, a swallowing touch listener takes every touch that begins. The
 // flash, the dimming and that listener sit at global Z 90, above every prop (props draw up to 30),
 // so that nothing beneath can be seen through them or touched; the frame and the photo draw above
@@ -56,7 +60,8 @@ public:
     void backButtonCallback(engine::Ref* sender);
     void nextButtonCallback(engine::Ref* sender);
     void photoButtonCallback(engine::Ref* sender);
-    // The screen capture is written (or failed).
+    // The screen capture is written (or failed): the flash goes, the framed photo comes over the
+    // dimmed game (called when the flash has held; at once when the capture failed).
     void afterCaptured(bool succeeded, const std::string& outputFile);
     // Back and next in at once, the photo button 0.2 W left of the back button.
     void buttonAnimationEntry();
@@ -85,6 +90,9 @@ private:
     static void deactivateStage();
     static void bounce(engine::Node* button);
     static void playClick();
+    // The photo is taken: the flash fades in and holds, then the framed photo shows (at once when the
+    // capture failed: no flash, nothing shown).
+    void flashAfterCapture(bool succeeded, const std::string& outputFile);
     // The framed photo has dropped away: the bar and the game come back.
     void endPhoto();
 

@@ -5,12 +5,16 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
+#include <vector>
 
 #include "FlowFixture.h"
 #include "engine/actions/Actions.h"
 #include "engine/input/Touch.h"
 #include "engine/scene/Layer.h"
+#include "game/day/activities/ActivityWakeUp.h"
 #include "game/monster/MonsterBody.h"
 
 namespace daytest {
@@ -243,7 +247,8 @@ TEST_F(InGameBarTest, APhotoIsFramedAndGoesToTheGalleryOnlyWithTheCameraSettingO
         host->calls.clear();
 
         press(bar->photoButton);
-        harness.stepFrames(2);
+        // The capture, then the flash's fade-in and hold, then the framed photo.
+        harness.stepSeconds(0.3);
 
         const std::string file = writable.file(MenuGameLayer::captureFile);
         EXPECT_TRUE(std::filesystem::exists(file));
@@ -266,7 +271,7 @@ TEST_F(InGameBarTest, APhotoIsFramedAndGoesToTheGalleryOnlyWithTheCameraSettingO
         EXPECT_EQ(index(), 1);
         EXPECT_EQ(bar->dimLayer->getOpacity(), MenuGameLayer::dimOpacity);
 
-        // About 2.5 s after the capture the frame has dropped away and the bar is back.
+        // About 2.5 s after it showed, the frame has dropped away and the bar is back.
         harness.stepSeconds(2.2);
         EXPECT_EQ(frameOnScreen(), nullptr);
         EXPECT_FALSE(bar->photoInProgress);
@@ -278,6 +283,117 @@ TEST_F(InGameBarTest, APhotoIsFramedAndGoesToTheGalleryOnlyWithTheCameraSettingO
         EXPECT_EQ(engine::TextureCache::shared().getTextureForKey(file), nullptr) << "the photo's texture is let go";
     }
 }
+
+// The canvas rectangle a node's content covers, grown by a share of its size on every side.
+engine::Rect coveredBy(engine::Node* node, float grown) {
+    const engine::Size size = node->getContentSize();
+    const Vec2 low = node->convertToWorldSpace({-grown * size.width, -grown * size.height});
+    const Vec2 high = node->convertToWorldSpace({(1 + grown) * size.width, (1 + grown) * size.height});
+    return engine::Rect{std::min(low.x, high.x), std::min(low.y, high.y), std::abs(high.x - low.x),
+                        std::abs(high.y - low.y)};
+}
+
+engine::Image readPng(const std::string& path) {
+    const std::string bytes = testsupport::TempDir::read(path);
+    engine::Image image;
+    image.loadPng(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), path);
+    return image;
+}
+
+// The share of the pixels inside (or outside) the rectangles whose colour differs by more than a
+// few levels in some channel between two pictures of the canvas (rows from the top).
+double shareChanged(const engine::Image& a, const engine::Image& b, const std::vector<engine::Rect>& areas,
+                    bool inside) {
+    size_t looked = 0, changed = 0;
+    for (int y = 0; y < a.height(); ++y) {
+        for (int x = 0; x < a.width(); ++x) {
+            const Vec2 point{x + 0.5f, a.height() - y - 0.5f};
+            const bool in = std::any_of(areas.begin(), areas.end(),
+                                        [&](const engine::Rect& area) { return area.containsPoint(point); });
+            if (in != inside) continue;
+            const engine::Color4B p = a.pixel(x, y), q = b.pixel(x, y);
+            const int most = std::max({std::abs(p.r - q.r), std::abs(p.g - q.g), std::abs(p.b - q.b)});
+            ++looked;
+            if (most > 8) ++changed;
+        }
+    }
+    return looked ? static_cast<double>(changed) / static_cast<double>(looked) : 1.0;
+}
+
+struct PhotoCase {
+    float scale;
+    double frameTime;
+};
+
+std::ostream& operator<<(std::ostream& out, const PhotoCase& c) {
+    return out << "scale " << c.scale << ", frames of " << c.frameTime << " s";
+}
+
+std::string photoCaseName(const testing::TestParamInfo<PhotoCase>& info) {
+    return (info.param.scale == 1.0f ? std::string("FullArt") : std::string("SdArt")) + "At" +
+           std::to_string(static_cast<int>(std::lround(1 / info.param.frameTime))) + "Hz";
+}
+
+class PhotoTest : public InGameBarTest, public testing::WithParamInterface<PhotoCase> {};
+
+// The photo is the scene of the frame drawn just before the press, with the logo and without the
+// buttons, in both art profiles and however long a frame lasts; the flash comes after it.
+TEST_P(PhotoTest, ThePhotoIsTheSceneDrawnJustBeforeWithTheLogoAndWithoutTheButtons) {
+    const PhotoCase c = GetParam();
+    const std::string name = "photo_" + photoCaseName({c, 0});
+    // The real wake-up: a monster asleep in its bedroom.
+    ownCreator(Kind::WakeUp, [](GameLayer& stage) -> Activity* {
+        stage.wakeUpActivity = ActivityWakeUp::create();
+        return stage.wakeUpActivity;
+    });
+    startFlow(c.scale);
+    if (!attachRenderer()) GTEST_SKIP() << "no headless OpenGL ES here";
+    // As a headless run draws: only the frames a capture reads go through OpenGL.
+    renderer->setDrawOnlyCapturedFrames(true);
+    stage->monster->init(Monster::generateTwinDefinition(0), true);
+    enterDay(DayType::School, 0);
+    for (int frame = 0; frame < 600 && !bar->isActive(); ++frame) harness.stepFrames(1);
+    ASSERT_TRUE(bar->isActive());
+    harness.director()->setAnimationInterval(c.frameTime);
+    const std::vector<engine::Rect> buttons = {coveredBy(bar->homeButton, 0.15f), coveredBy(bar->photoButton, 0.15f),
+                                               coveredBy(bar->backButton, 0.15f), coveredBy(bar->nextButton, 0.15f)};
+    const engine::Rect logo = coveredBy(bar->logo, 0.02f);
+    std::vector<engine::Rect> barAreas = buttons;
+    barAreas.push_back(logo);
+
+    shoot(name + "_before.png");
+    const engine::Image before = frame;
+    press(bar->photoButton);
+    harness.stepFrames(1);
+    const std::string photoFile = writable.file(MenuGameLayer::captureFile);
+    const engine::Image photo = readPng(photoFile);
+    std::error_code kept;  // a copy for a person to look at, beside the shots
+    std::filesystem::copy_file(photoFile, std::filesystem::current_path() / "shots" / (name + "_photo.png"),
+                               std::filesystem::copy_options::overwrite_existing, kept);
+    ASSERT_EQ(photo.width(), before.width());
+    ASSERT_EQ(photo.height(), before.height());
+    EXPECT_LT(shareChanged(photo, before, barAreas, false), 0.01) << "the scene, not veiled by the flash";
+    EXPECT_GT(shareChanged(photo, before, {logo}, true), 0.2) << "the logo is in the photo";
+    EXPECT_GT(shareChanged(photo, before, {buttons[0]}, true), 0.2) << "the home button is not";
+    EXPECT_GT(shareChanged(photo, before, {buttons[1]}, true), 0.2) << "the photo button is not";
+
+    // Then the flash whitens the screen and holds; the framed photo comes when it has held.
+    harness.stepSeconds(0.1);
+    shoot(name + "_flash.png");
+    for (Vec2 point : {Vec2{0.1f, 0.1f}, Vec2{0.5f, 0.5f}, Vec2{0.9f, 0.6f}}) {
+        const engine::Color4B seen =
+            pixel({point.x * CustomGlobals::canvasSize.width, point.y * CustomGlobals::canvasSize.height});
+        EXPECT_GE(std::min({seen.r, seen.g, seen.b}), 250) << "the flash at " << point.x << ", " << point.y;
+    }
+    EXPECT_EQ(frameOnScreen(), nullptr);
+    harness.stepSeconds(0.2);
+    EXPECT_NE(frameOnScreen(), nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(Profiles, PhotoTest,
+                         testing::Values(PhotoCase{1.0f, 1.0 / 60}, PhotoCase{1.0f, 1.0 / 20},
+                                         PhotoCase{0.5f, 1.0 / 60}, PhotoCase{0.5f, 1.0 / 20}),
+                         photoCaseName);
 
 TEST_F(InGameBarTest, TheFramedPhotoLooksRight) {
     startFlow(1.0f);
