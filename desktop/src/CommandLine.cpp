@@ -9,10 +9,26 @@
 namespace runner {
 namespace {
 
-bool parseUnsigned(const std::string& text, uint64_t max, uint64_t& out) {
-    if (text.empty() || text[0] == '+' || text[0] == '-') return false;
+enum class Whole { Read, NotWhole, TooLarge };
+
+// A whole number of decimal digits only, up to max.
+Whole parseUnsigned(const std::string& text, uint64_t max, uint64_t& out) {
+    if (text.empty() || text.find_first_not_of("0123456789") != std::string::npos) return Whole::NotWhole;
     auto result = std::from_chars(text.data(), text.data() + text.size(), out);
-    return result.ec == std::errc() && result.ptr == text.data() + text.size() && out <= max;
+    if (result.ec == std::errc::result_out_of_range || (result.ec == std::errc() && out > max)) return Whole::TooLarge;
+    return result.ec == std::errc() && result.ptr == text.data() + text.size() ? Whole::Read : Whole::NotWhole;
+}
+
+// "" when the value was read; else the message for an option that takes a whole number up to max.
+std::string readWhole(const std::string& option, const std::string& text, uint64_t max, const char* what,
+                      uint64_t& out) {
+    switch (parseUnsigned(text, max, out)) {
+        case Whole::Read: return {};
+        case Whole::TooLarge:
+            return option + " " + text + " is too large: at most " + std::to_string(max);
+        case Whole::NotWhole: break;
+    }
+    return option + " needs a whole number" + what + ", not \"" + text + "\"";
 }
 
 using Setter = std::function<std::string(Options&, const std::string&)>;
@@ -47,22 +63,18 @@ const std::map<std::string, Setter>& valueOptions() {
         {"--frames",
          [](Options& o, const std::string& v) -> std::string {
              uint64_t n = 0;
-             if (!parseUnsigned(v, 1000000000000ull, n)) {
-                 return "--frames needs a whole number of frames, not \"" + v + "\"";
-             }
-             o.frames = static_cast<int64_t>(n);
-             return {};
+             std::string error = readWhole("--frames", v, 1000000000000ull, " of frames", n);
+             if (error.empty()) o.frames = static_cast<int64_t>(n);
+             return error;
          }},
         {"--script", textOption(&Options::script, "--script needs a file")},
         {"--trace", textOption(&Options::trace, "--trace needs a file")},
         {"--seed",
          [](Options& o, const std::string& v) -> std::string {
              uint64_t n = 0;
-             if (!parseUnsigned(v, 0xFFFFFFFFull, n)) {
-                 return "--seed needs a whole number from 0 to 4294967295, not \"" + v + "\"";
-             }
-             o.seed = static_cast<uint32_t>(n);
-             return {};
+             std::string error = readWhole("--seed", v, 0xFFFFFFFFull, " from 0 to 4294967295", n);
+             if (error.empty()) o.seed = static_cast<uint32_t>(n);
+             return error;
          }},
     };
     return options;

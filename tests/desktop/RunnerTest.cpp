@@ -313,9 +313,14 @@ TEST_F(RunnerTest, BadScriptLineStopsTheRunWithItsNumber) {
 TEST_F(RunnerTest, BadArgumentsAreNamedAndExitWithTwo) {
     const std::pair<std::vector<std::string>, const char*> cases[] = {
         {{"--scale", "2"}, "--scale must be 1.0 or 0.5"},
-        {{"--frames", "-1"}, "--frames needs a whole number"},
+        {{"--frames", "-1"}, "--frames needs a whole number of frames, not \"-1\""},
+        {{"--frames", "2.5"}, "--frames needs a whole number of frames, not \"2.5\""},
+        {{"--frames", "1000000000001"}, "--frames 1000000000001 is too large: at most 1000000000000"},
+        {{"--frames", "99999999999999999999999"},
+         "--frames 99999999999999999999999 is too large: at most 1000000000000"},
         {{"--frames"}, "--frames needs a value"},
-        {{"--seed", "x"}, "--seed needs a whole number"},
+        {{"--seed", "x"}, "--seed needs a whole number from 0 to 4294967295, not \"x\""},
+        {{"--seed", "4294967296"}, "--seed 4294967296 is too large: at most 4294967295"},
         {{"--colour", "red"}, "unknown argument \"--colour\""},
         {{"--headless=yes"}, "--headless takes no value"},
         {{"--script", "missing.txt"}, "cannot read the script missing.txt"},
