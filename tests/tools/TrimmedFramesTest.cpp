@@ -2,7 +2,6 @@
 // source size, is the generator's untrimmed picture byte for byte, its offset is the one the engine
 // places the trimmed quad by, and the pages stay within what each profile's devices take.
 #include <gtest/gtest.h>
-#include <png.h>
 
 #include <cmath>
 #include <cstdio>
@@ -10,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "tools/FramePictures.h"
 #include "tools/PackReader.h"
 #include "core/Manifest.h"
 #include "core/Painter.h"
@@ -18,26 +18,6 @@
 namespace {
 
 using namespace packtest;
-
-struct Rgba {
-    int width = 0, height = 0;
-    std::vector<unsigned char> pixels;
-};
-
-Rgba readPng(const std::string& path) {
-    png_image image;
-    std::memset(&image, 0, sizeof image);
-    image.version = PNG_IMAGE_VERSION;
-    Rgba out;
-    if (!png_image_begin_read_from_file(&image, path.c_str())) return out;
-    image.format = PNG_FORMAT_RGBA;
-    std::vector<unsigned char> pixels(PNG_IMAGE_SIZE(image));
-    if (!png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr)) return out;
-    out.width = static_cast<int>(image.width);
-    out.height = static_cast<int>(image.height);
-    out.pixels = std::move(pixels);
-    return out;
-}
 
 class TrimmedFrames : public ::testing::Test {
 protected:
