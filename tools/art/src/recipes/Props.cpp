@@ -305,6 +305,8 @@ void drawScoreBoard(Painter& p, const DrawArgs& a) {
     const std::string style = a.get("style");
     const double w = a.w, h = a.h;
     Rgba frame = style == "space" ? rgb(60, 70, 140) : (style == "sport" ? pal::tangerine : pal::wood);
+    // The sports board's digits are olive (120, 120, 60), so its display is light: a navy bezel around
+    // a cream face keeps the look of a score board and gives the digits over 4:1.
     Rgba panel = style == "space" ? rgb(24, 30, 80) : (style == "night" ? rgb(60, 44, 40) : (style == "sport" ? rgb(50, 60, 80) : rgb(110, 70, 44)));
     if (style == "farm") {
         p.begin();
@@ -318,6 +320,11 @@ void drawScoreBoard(Painter& p, const DrawArgs& a) {
     p.begin();
     p.roundRect(40, y0 + 30, w - 80, h - y0 - 70, 24);
     p.fill(panel);
+    if (style == "sport") {
+        p.begin();
+        p.roundRect(54, y0 + 44, w - 108, h - y0 - 98, 14);
+        p.fill(rgb(252, 248, 232));
+    }
     if (style == "space") {
         Rng rng = a.rng();
         for (int i = 0; i < 10; ++i) {
