@@ -1,10 +1,16 @@
 // The dig site: rifts tapped open stage by stage to a fossil, at most four fossils lying about,
-// the monster's gaze on a dragged fossil, and a visit that starts with closed rocks.
+// the monster's gaze on a dragged fossil, a visit that starts with closed rocks, and fossils that
+// come to rest whole on the screen whichever way up they land.
 
 #include "AfternoonFixture.h"
 
+#include <fstream>
+#include <iterator>
+
 #include "engine/physics/PhysicsBody.h"
+#include "engine/render/Image.h"
 #include "engine/render/SpriteFrame.h"
+#include "engine/render/Texture2D.h"
 #include "game/day/activities/ActivityMuseumFossil.h"
 #include "game/objects/Fossil.h"
 #include "game/objects/Rift.h"
@@ -40,6 +46,34 @@ protected:
         return found;
     }
     std::string frameOf(const engine::Sprite* sprite) const { return sprite->getSpriteFrame()->getName(); }
+    // How many of the sprite's drawn pixels (any opacity, read from the pack's atlas page) lie off the
+    // canvas where the sprite is now.
+    int pixelsOffCanvas(const engine::Sprite* sprite) const {
+        const engine::SpriteFrame* frame = sprite->getSpriteFrame();
+        EXPECT_FALSE(frame->isRotated());
+        std::ifstream in(frame->getTexture()->getPath(), std::ios::binary);
+        const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        engine::Image page;
+        EXPECT_TRUE(page.loadPng(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), "page"));
+        const engine::Rect& rect = frame->getRect();
+        const engine::Size& size = frame->getOriginalSize();
+        // The trimmed picture's bottom-left corner in the sprite's content, y up.
+        const engine::Vec2 corner{size.width / 2 + frame->getOffset().x - rect.size.width / 2,
+                                  size.height / 2 + frame->getOffset().y - rect.size.height / 2};
+        const int columns = static_cast<int>(rect.size.width), rows = static_cast<int>(rect.size.height);
+        int off = 0;
+        for (int row = 0; row < rows; ++row) {
+            for (int column = 0; column < columns; ++column) {
+                const engine::Color4B texel = page.pixel(static_cast<int>(rect.origin.x) + column,
+                                                         static_cast<int>(rect.origin.y) + row);
+                if (texel.a == 0) continue;
+                const engine::Vec2 at = sprite->convertToWorldSpace(
+                    corner + engine::Vec2{static_cast<float>(column) + 0.5f, static_cast<float>(rows - row) - 0.5f});
+                off += at.x < 0 || at.y < 0 || at.x > W || at.y > H;
+            }
+        }
+        return off;
+    }
     ActivityMuseumFossil* dig = nullptr;
     int laid = 0;
 };
@@ -182,6 +216,33 @@ TEST_F(FossilTest, AnInactiveDigSiteRefusesTaps) {
     EXPECT_EQ(playCount("rocktap.mp3"), 0);
 }
 
+TEST_F(FossilTest, AnUncoveredFossilComesToRestWhollyOnTheScreen) {
+    for (float scale : {1.0f, 0.5f}) {
+        start(scale);
+        // Out of both rocks, where they tumble off the table's ends onto the floor...
+        tapRift(dig->leftRift, 6);
+        tapRift(dig->rightRift, 6);
+        stepSeconds(3.0);
+        // ... and dropped onto the table at each quarter turn.
+        for (int turn = 0; turn < 4; ++turn) {
+            Fossil* fossil = Fossil::create(1 + turn % 3);
+            fossil->setRotation(90.0f * static_cast<float>(turn));
+            fossil->setPosition((0.3f + 0.15f * static_cast<float>(turn)) * W, 0.5f * H);
+            dig->addChild(fossil);
+        }
+        stepSeconds(5.0);
+        ASSERT_EQ(fossils().size(), 6u);
+        for (Fossil* fossil : fossils()) {
+            SCOPED_TRACE(frameOf(fossil) + " at rest turned " + std::to_string(fossil->getRotation()) + " at " +
+                         std::to_string(fossil->getPositionX()) + ", " + std::to_string(fossil->getPositionY()) +
+                         " (scale " + std::to_string(scale) + ")");
+            EXPECT_LT(fossil->getPhysicsBody()->getVelocity().length(), 5.0f * dsf);
+            EXPECT_EQ(pixelsOffCanvas(fossil), 0);
+        }
+        TearDown();
+    }
+}
+
 class FossilShotTest : public FossilTest {
 protected:
     void SetUp() override {}
@@ -195,6 +256,9 @@ TEST_F(FossilShotTest, ARockCrackingAndItsFossil) {
         tapRift(dig->leftRift, 6);
         stepSeconds(1.0);
         EXPECT_TRUE(shoot(scale == 1.0f ? "fossil_dig" : "fossil_dig_sd")) << lastShot;
+        tapRift(dig->rightRift, 2);  // the right rock's fossil too, and both come to rest
+        stepSeconds(3.0);
+        EXPECT_TRUE(shoot(scale == 1.0f ? "fossil_rest" : "fossil_rest_sd")) << lastShot;
         EXPECT_FALSE(log.contains("placeholder"));
         TearDown();
     }

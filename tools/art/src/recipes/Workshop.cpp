@@ -299,18 +299,38 @@ void drawRift(Painter& p, const DrawArgs& a) {
     }
 }
 
+// The loose fossil's body is a box of 0.7 x its picture, 50 px below the picture's centre (x 0.15-0.85 w,
+// y 0.15 h - 50 to 0.85 h - 50). The stone chunk is drawn over that box, centred on it, and as far from its
+// top as from its bottom (the box runs 20 px below the picture), so that the chunk rests the same way up or
+// upside down and no part of the picture hangs below what the fossil lies on.
 void drawFossil(Painter& p, const DrawArgs& a) {
     const int kind = a.integer("kind", 1);
     const bool lookB = a.get("look") == "b";
     const Rgba c = kRockColours[(kind - 1) % 3];
     const double w = a.w, h = a.h;
+    const double boxBottom = 0.15 * h - 50, boxTop = 0.85 * h - 50;
+    const double cx = w / 2, cy = (boxBottom + boxTop) / 2;
+    const double inset = std::max(0.0, -boxBottom) + 4;  // room for the outline above the picture's bottom
+    const double rx = 0.35 * w - 6, ry = (boxTop - boxBottom) / 2 - inset;
+    // A rounded slab with a few knobbly corners: a superellipse whose radius dips at every other point.
+    Rng rng = a.rng();
+    std::vector<Pt> rim;
+    const int points = lookB ? 14 : 16;
+    for (int i = 0; i < points; ++i) {
+        const double t = 2 * kPi * i / points + (lookB ? 0.2 : 0.05);
+        const double co = std::cos(t), si = std::sin(t);
+        const double k = i % 2 ? 1.0 - rng.range(0.02, 0.07) : 1.0;
+        rim.push_back({cx + k * rx * std::copysign(std::pow(std::abs(co), 0.6), co),
+                       cy + k * ry * std::copysign(std::pow(std::abs(si), 0.6), si)});
+    }
     p.begin();
-    p.blob(bumpyEllipse(w / 2, h / 2, w / 2 - 12, h / 2 - 12, lookB ? 5 : 6, 0.08, lookB ? 0.5 : 0.1));
+    p.blob(rim, 0.7);
     p.shape(lighter(c, 0.1), 5);
+    highlight(p, cx - rx * 0.55, cy + ry * 0.55, rx * 0.18, ry * 0.12, 0.35, 10);
     p.save();
-    p.translate(w / 2, h / 2);
+    p.translate(cx + (lookB ? 6 : -6), cy);
     p.rotate(lookB ? 25 : -10);
-    fossilMark(p, kind, 0, 0, std::min(w, h) * 0.3);
+    fossilMark(p, kind, 0, 0, ry * 0.8);
     p.restore();
 }
 
