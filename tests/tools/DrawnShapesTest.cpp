@@ -1,5 +1,5 @@
-// Shapes read from the pack's pixels, in both profiles: each loose fossil's stone inside the box its
-// body is.
+// Shapes read from the pack's pixels, in both profiles: the night's moon a crescent with one outline,
+// and each loose fossil's stone inside the box its body is.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -24,6 +24,59 @@ Rgba frameInProfile(const std::string& name, const Profile& profile) {
     Rgba picture = framePicture(atlas + profile.suffix, name);
     EXPECT_GT(picture.width, 0) << name << " in " << atlas << profile.suffix;
     return picture;
+}
+
+// Regions of at least `least` pixels for which `inside` holds, 4-connected (8-connected when
+// `diagonals`).
+template <typename Inside>
+int regions(const Rgba& p, Inside inside, bool diagonals = false, int least = 1) {
+    std::vector<char> seen(static_cast<std::size_t>(p.width) * p.height, 0);
+    std::vector<std::pair<int, int>> todo;
+    int count = 0;
+    for (int y0 = 0; y0 < p.height; ++y0) {
+        for (int x0 = 0; x0 < p.width; ++x0) {
+            if (seen[static_cast<std::size_t>(y0) * p.width + x0] || !inside(x0, y0)) continue;
+            int size = 0;
+            todo.push_back({x0, y0});
+            seen[static_cast<std::size_t>(y0) * p.width + x0] = 1;
+            while (!todo.empty()) {
+                const auto [x, y] = todo.back();
+                todo.pop_back();
+                ++size;
+                for (int dy = -1; dy <= 1; ++dy) {
+                    for (int dx = -1; dx <= 1; ++dx) {
+                        if ((dx == 0 && dy == 0) || (!diagonals && dx != 0 && dy != 0)) continue;
+                        const int nx = x + dx, ny = y + dy;
+                        if (nx < 0 || ny < 0 || nx >= p.width || ny >= p.height) continue;
+                        char& mark = seen[static_cast<std::size_t>(ny) * p.width + nx];
+                        if (mark || !inside(nx, ny)) continue;
+                        mark = 1;
+                        todo.push_back({nx, ny});
+                    }
+                }
+            }
+            count += size >= least;
+        }
+    }
+    return count;
+}
+
+TEST(DrawnShapes, TheNightsMoonIsACrescentWithOneOutline) {
+    for (const Profile& profile : profiles) {
+        SCOPED_TRACE(profile.suffix);
+        const Rgba moon = frameInProfile("night_moon.png", profile);
+        if (moon.width == 0) continue;
+        // The outline and the face's strokes are the dark strokes over the pale fill and glow.
+        auto ink = [&moon](int x, int y) {
+            const unsigned char* c = moon.at(x, y);
+            return c[3] >= 160 && 0.299 * c[0] + 0.587 * c[1] + 0.114 * c[2] < 185;
+        };
+        // One closed outline parts the picture into the crescent and what lies around it; the face's
+        // strokes are open. Each further circle drawn across the crescent adds regions. (A lone pixel
+        // where the stroke's edge is smoothed is no region.)
+        const int least = static_cast<int>(100 * profile.scale * profile.scale);
+        EXPECT_EQ(regions(moon, [&ink](int x, int y) { return !ink(x, y); }, false, least), 2);
+    }
 }
 
 TEST(DrawnShapes, EachLooseFossilsStoneLiesInsideItsBody) {

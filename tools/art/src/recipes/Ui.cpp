@@ -560,6 +560,22 @@ void drawEmblem(Painter& p, const DrawArgs& a) {
 
 // ---------------------------------------------------------------- signs of the day parts and the night
 
+// The path of a crescent: the disc (cx, cy, r) with the disc (bx, by, br) bitten out of it. One closed
+// outline: the outer arc from one crossing of the two circles round to the other, then the bite's arc
+// back. The bite's circle must cross the disc's.
+void crescent(Painter& p, double cx, double cy, double r, double bx, double by, double br) {
+    const double dx = bx - cx, dy = by - cy, d = std::hypot(dx, dy);
+    const double along = (d * d + r * r - br * br) / (2 * d), across = std::sqrt(std::max(0.0, r * r - along * along));
+    const double ux = dx / d, uy = dy / d;
+    const Pt first{cx + along * ux - across * uy, cy + along * uy + across * ux};
+    const Pt second{cx + along * ux + across * uy, cy + along * uy - across * ux};
+    auto angle = [](const Pt& at, double ox, double oy) { return std::atan2(at.y - oy, at.x - ox) * 180.0 / kPi; };
+    p.begin();
+    p.arc(cx, cy, r, angle(first, cx, cy), angle(second, cx, cy));
+    p.arcNegative(bx, by, br, angle(second, bx, by), angle(first, bx, by));
+    p.close();
+}
+
 void drawLoadingSign(Painter& p, const DrawArgs& a) {
     const std::string kind = a.get("kind");
     const double c = a.w / 2;
@@ -615,12 +631,8 @@ void drawLoadingSign(Painter& p, const DrawArgs& a) {
             p.stroke(pal::sun, 7);
         }
     } else {
-        p.begin();
-        p.circle(c - 6, c, 72);
-        p.circle(c + 28, c + 22, 60);
-        p.evenOdd(true);
+        crescent(p, c - 6, c, 72, c + 28, c + 22, 60);
         p.shape(pal::sun, 5);
-        p.evenOdd(false);
         p.begin();
         p.star(c + 56, c - 40, 24, 10, 5, 90, 0.4);
         p.shape(pal::sun, 4);
@@ -638,12 +650,8 @@ void drawSkyObject(Painter& p, const DrawArgs& a) {
         highlight(p, c - c * 0.12, c + c * 0.12, c * 0.08, c * 0.05, 0.7);
     } else if (kind == "moon") {
         glow(p, c, c, c, rgb(255, 244, 190), 0.5);
-        p.evenOdd(true);
-        p.begin();
-        p.circle(c - 20, c, c * 0.72);
-        p.circle(c + c * 0.32, c + c * 0.2, c * 0.6);
+        crescent(p, c - 20, c, c * 0.72, c + c * 0.32, c + c * 0.2, c * 0.6);
         p.shape(rgb(255, 236, 150), 6);
-        p.evenOdd(false);
         // A calm sleeping face: closed eye and a small smile.
         p.begin();
         p.arc(c - c * 0.42, c + c * 0.06, 22, 200, 340);
