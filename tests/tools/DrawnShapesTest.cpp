@@ -1,5 +1,5 @@
 // Shapes read from the pack's pixels, in both profiles: the night's moon a crescent with one outline,
-// and each loose fossil's stone inside the box its body is.
+// every rocket piece one piece, and each loose fossil's stone inside the box its body is.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -76,6 +76,23 @@ TEST(DrawnShapes, TheNightsMoonIsACrescentWithOneOutline) {
         // where the stroke's edge is smoothed is no region.)
         const int least = static_cast<int>(100 * profile.scale * profile.scale);
         EXPECT_EQ(regions(moon, [&ink](int x, int y) { return !ink(x, y); }, false, least), 2);
+    }
+}
+
+TEST(DrawnShapes, EveryRocketPieceAndItsSilhouetteIsOneShape) {
+    for (const Profile& profile : profiles) {
+        for (int design = 1; design <= 3; ++design) {
+            for (int piece = 1; piece <= 3; ++piece) {
+                for (const char* kind : {"", "silh"}) {
+                    const std::string name =
+                        "rocket_" + std::to_string(design) + "_" + std::to_string(piece) + kind + ".png";
+                    SCOPED_TRACE(name + profile.suffix);
+                    const Rgba shape = frameInProfile(name, profile);
+                    if (shape.width == 0) continue;
+                    EXPECT_EQ(regions(shape, [&shape](int x, int y) { return shape.at(x, y)[3] >= 64; }, true), 1);
+                }
+            }
+        }
     }
 }
 

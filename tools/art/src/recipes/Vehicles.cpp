@@ -1,4 +1,6 @@
 // Vehicles of the transitions (school bus, subway, tractor) and their wheels; the rocket pieces.
+#include <algorithm>
+
 #include "recipes/Common.h"
 
 namespace art {
@@ -164,6 +166,30 @@ void drawRocketPiece(Painter& p, const DrawArgs& a) {
             }
         }
     } else if (piece == 2) {
+        // Two rails carry the top band from the fins, so that the frame is one piece before it is built
+        // in. They run along the edge of the fuselage (body = its picture's width; the two pictures' tops
+        // are level) and round its nose up to the band.
+        const double radius = (a.num("body", w - 60) - 20) / 2, rail = 6;
+        const double roundFrom = h - 6 - radius;  // where the fuselage's round top begins
+        const double end = std::asin(std::clamp((radius - 20) / radius, 0.0, 1.0));
+        // The rail starts inside the fin: the fin's top edge runs from (cx + 44, 0.55 h) to (w - 16, 0.3 h).
+        const double t = std::clamp((radius - 44) / (w / 2 - 60), 0.0, 1.0);
+        const double start = h * 0.55 - t * h * 0.25 - 14;
+        std::vector<Pt> right{{cx + radius + rail, start}};
+        for (int i = 0; i <= 12; ++i) {
+            const double angle = end * i / 12;
+            right.push_back({cx + (radius + rail) * std::cos(angle), roundFrom + (radius + rail) * std::sin(angle)});
+        }
+        for (int i = 12; i >= 0; --i) {
+            const double angle = end * i / 12;
+            right.push_back({cx + (radius - rail) * std::cos(angle), roundFrom + (radius - rail) * std::sin(angle)});
+        }
+        right.push_back({cx + radius - rail, start});
+        for (const std::vector<Pt>& points : {right, mirrored(right, cx)}) {
+            p.begin();
+            p.polygon(points);
+            paint(main);
+        }
         for (int side : {-1, 1}) {
             p.begin();
             double x0 = side < 0 ? 6 : w - 6;
