@@ -1,5 +1,6 @@
-// Shapes read from the pack's pixels, in both profiles: the night's moon a crescent with one outline,
-// every rocket piece one piece, and each loose fossil's stone inside the box its body is.
+// Shapes read from the pack's pixels, in both profiles: the sheep's hooves clear of the picture's
+// bottom (the screen's edge cuts the bottom 22 px), the night's moon a crescent with one outline, every
+// rocket piece one piece, and each loose fossil's stone inside the box its body is.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -59,6 +60,24 @@ int regions(const Rgba& p, Inside inside, bool diagonals = false, int least = 1)
         }
     }
     return count;
+}
+
+TEST(DrawnShapes, TheSheepsHoovesStandClearOfThePicturesBottom) {
+    for (const Profile& profile : profiles) {
+        for (const char* name : {"sheepshaving_sheep1.png", "sheepshaving_sheep2.png", "sheepshaving_sheep3.png"}) {
+            SCOPED_TRACE(std::string(name) + profile.suffix);
+            const Rgba sheep = frameInProfile(name, profile);
+            if (sheep.width == 0) continue;
+            int lowest = -1;  // the lowest row, counted from the bottom, with anything drawn
+            for (int y = 0; y < sheep.height && lowest < 0; ++y)
+                for (int x = 0; x < sheep.width; ++x)
+                    if (sheep.alphaUp(x, y) > 0) lowest = y;
+            const int room = static_cast<int>(24 * profile.scale);
+            EXPECT_GE(lowest, room) << "the bottom rows are cut off by the screen's edge";
+            // ... and the hooves stand right above that band, not in the air.
+            EXPECT_LE(lowest, room + static_cast<int>(8 * profile.scale));
+        }
+    }
 }
 
 TEST(DrawnShapes, TheNightsMoonIsACrescentWithOneOutline) {

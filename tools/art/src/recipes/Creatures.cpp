@@ -67,13 +67,19 @@ void drawSheep(Painter& p, const DrawArgs& a) {
     const std::string mood = a.get("mood", "calm");
     const double w = a.w;
     const Rgba skin = mood == "shaved" ? rgb(255, 200, 200) : rgb(240, 236, 230);
+    // The sheep stands with the bottom 22 px of its picture below the screen's edge: its hooves keep
+    // 24 px clear of the picture's bottom, so they show.
+    const double hooves = 28;
     for (double x : {140.0, 220.0, 400.0, 480.0}) {
         p.begin();
-        p.roundRect(x - 16, 4, 32, 90, 14);
+        p.roundRect(x - 16, hooves, 32, 76, 14);
         p.shape(rgb(80, 70, 76), 4);
+        p.begin();
+        p.roundRect(x - 17, hooves, 34, 16, 7);
+        p.shape(rgb(52, 44, 50), 4);
     }
     p.begin();
-    p.ellipse(310, 150, 240, 90);
+    p.ellipse(310, 160, 240, 90);
     p.shape(skin, 5);
     // Head at the right end, in the lower half, its ears inside the frame.
     p.begin();
