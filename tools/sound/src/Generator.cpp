@@ -107,7 +107,8 @@ Synthesized synthesize(const ManifestRow& row, std::vector<std::string>& errors)
     if (errors.size() > errorsBefore) return result;
 
     shape(result.audio, result.plan);
-    normaliseLoudness(result.audio, (result.plan.music ? kMusicLevelDb : kEffectLevelDb) + gain);
+    normaliseLoudness(result.audio, (result.plan.music ? kMusicLevelDb : kEffectLevelDb) + gain,
+                      result.plan.music ? kMusicCeiling : kEffectCeiling);
 
     EncodeSettings settings;
     settings.bitrate = result.plan.music ? kMusicBitrate : kEffectBitrate;

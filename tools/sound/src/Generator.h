@@ -12,9 +12,14 @@
 
 namespace soundgen {
 
-// Active loudness of every effect and of the music (dBFS); a row's gain= moves it.
-constexpr double kEffectLevelDb = -16.0;
-constexpr double kMusicLevelDb = -19.0;
+// Active loudness of every effect and of the music (dBFS); a row's gain= moves it. The mixer adds
+// whatever plays and clips at full scale, so every file keeps its peaks under a ceiling (-7 dBFS, a
+// soft limiter rounds off what would pass it): two or three effects started together over a track at
+// the music volume still stay under full scale (tests/game/sound mixes the loudest moments).
+constexpr double kEffectLevelDb = -21.0;
+constexpr double kMusicLevelDb = -23.0;
+constexpr double kEffectCeiling = 0.45;
+constexpr double kMusicCeiling = 0.45;
 constexpr int kEffectBitrate = 96;  // mono
 constexpr int kMusicBitrate = 160;  // joint stereo
 
