@@ -3,8 +3,8 @@
 // a child would make (harmless wherever they land, since the afternoon's order is known only to the
 // game), the bar's next button, both part crossings with the day's vehicle, the night and the next
 // morning's wake-up. The trace must show the plan turned on in order, the day's track over every part,
-// the horn at each crossing, a sound for the interactions in every activity and no warning or error;
-// the dumps must hold no placeholder image.
+// no two pieces of music at full volume together, the horn at each crossing, a sound for the
+// interactions in every activity and no warning or error; the dumps must hold no placeholder image.
 //
 // GOBBLETON_WHOLE_DAY_DIR=DIR keeps each run's script, trace, dumps and screenshots in DIR/<run>
 // (a screenshot per activity) instead of a temporary folder.
@@ -16,6 +16,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iomanip>
 #include <iostream>
 #include <map>
 #include <optional>
@@ -26,6 +27,7 @@
 
 #include "JsonReader.h"
 #include "Program.h"
+#include "engine/audio/Mp3Info.h"
 #include "support/TempDir.h"
 
 #ifdef GOBBLETON_GAME
@@ -149,6 +151,67 @@ std::string slotName(size_t slot) {
     std::string name = std::to_string(slot);
     if (name.size() < 2) name.insert(name.begin(), '0');
     return name;
+}
+
+// The files the game plays as music, the volume at which a track is at full volume (the game's music
+// volume; the radio's beat and the lullaby play at 1), and the overlap a cross-fade leaves: the new
+// track starts in the frame before the old one's fade takes its first step.
+const Kinds musicFiles{"bg.mp3", "school.mp3", "farm.mp3", "museum.mp3", "beat.mp3", "lullaby.mp3"};
+constexpr double fullMusicVolume = 0.7;
+constexpr double musicOverlapAllowed = 1.5 / 60.0;
+
+// A stretch of time in which one play of a piece of music was at full volume.
+struct MusicSpan {
+    int id;
+    std::string file;
+    double from, to;
+};
+
+// Seconds of a file of the pack, as the audio engine plays it.
+double durationOf(const std::string& file) {
+    const std::string path = std::string(GOBBLETON_TEST_ASSETS) + "/" + file;
+    const std::optional<engine::Mp3Info> info = engine::readMp3InfoFromFile(path);
+    return info ? info->duration : 0.0;
+}
+
+// From the trace's plays, volume changes, stops and ends: when each play of music was at full volume.
+std::vector<MusicSpan> musicAtFullVolume(const std::vector<JsonValue>& events) {
+    struct Voice {
+        std::string file;
+        double ends;  // by itself: a one-shot's length after its start; never for a loop
+        double fullSince = -1;
+    };
+    std::map<int, Voice> voices;
+    std::vector<MusicSpan> spans;
+    auto close = [&](int id, Voice& voice, double t) {
+        if (voice.fullSince >= 0) spans.push_back({id, voice.file, voice.fullSince, std::min(t, voice.ends)});
+        voice.fullSince = -1;
+    };
+    double end = 0;
+    for (const JsonValue& e : events) {
+        const std::string kind = e.str("event");
+        const double t = e.num("t");
+        const int id = static_cast<int>(e.num("id"));
+        end = std::max(end, t);
+        const bool music = std::find(musicFiles.begin(), musicFiles.end(), e.str("file")) != musicFiles.end();
+        if (kind == "audio.play" && music) {
+            Voice voice{e.str("file"), e.flag("loop") ? 1e9 : t + durationOf(e.str("file"))};
+            if (e.num("volume") >= fullMusicVolume) voice.fullSince = t;
+            voices[id] = voice;
+        } else if (kind == "audio.volume" && voices.count(id)) {
+            Voice& voice = voices[id];
+            if (e.num("volume") < fullMusicVolume) close(id, voice, t);
+            else if (voice.fullSince < 0) voice.fullSince = t;
+        } else if ((kind == "audio.stop" || kind == "audio.finish") && voices.count(id)) {
+            close(id, voices[id], t);
+            voices.erase(id);
+        } else if (kind == "audio.stop_all") {
+            for (auto& [which, voice] : voices) close(which, voice, t);
+            voices.clear();
+        }
+    }
+    for (auto& [id, voice] : voices) close(id, voice, end);
+    return spans;
 }
 
 class WholeDayTest : public ::testing::TestWithParam<WholeDayCase> {
@@ -316,6 +379,20 @@ TEST_P(WholeDayTest, PlaysTheWholeDayIntoTheNextMorning) {
         if (e.str("event") == "audio.stop" && static_cast<int>(e.num("id")) == trackId) {
             EXPECT_GT(e.num("t"), nextTapOf(length - 1)) << "the track stopped during the day";
         }
+    }
+
+    // No two pieces of music are heard at full volume together (the day's track, the menu's, the
+    // radio's beat, the lullaby); a one-shot piece lasts its file's real length unless stopped.
+    {
+        const std::vector<MusicSpan> spans = musicAtFullVolume(events);
+        for (size_t a = 0; a < spans.size(); ++a)
+            for (size_t b = a + 1; b < spans.size(); ++b) {
+                const double together = std::min(spans[a].to, spans[b].to) - std::max(spans[a].from, spans[b].from);
+                EXPECT_LE(together, musicOverlapAllowed)
+                    << std::fixed << std::setprecision(2) << spans[a].file << " (" << spans[a].from << " to "
+                    << spans[a].to << " s) and " << spans[b].file << " (" << spans[b].from << " to " << spans[b].to
+                    << " s) at full volume together";
+            }
     }
 
     // Each activity answers the interactions with its own sounds: the prop touched, picked up or hit.

@@ -118,6 +118,23 @@ TEST_F(ActivityGoToSleepTest, NextAfterGoodNightEndsTheDayAndTheLullabyPlaysInto
     EXPECT_FLOAT_EQ(musicVolume(), CustomGlobals::musicVolume);
 }
 
+// The quickest way from the lullaby to the track: next pressed in the frame of the good-night tap.
+// The night's load step turns the track back up; by then the lullaby (the real file's length) is over.
+TEST_F(ActivityGoToSleepTest, TheLullabyIsOverWhenTheNightBringsTheTrackBack) {
+    tap(sign());
+    ASSERT_TRUE(isPlaying("lullaby.mp3"));
+    ASSERT_FLOAT_EQ(musicVolume(), 0.0f);
+    stage->moveToNextActivity();
+    int frames = 0;
+    while (musicVolume() == 0.0f && frames < 20 * 60) {
+        stepFrames(1);
+        ++frames;
+    }
+    EXPECT_FLOAT_EQ(musicVolume(), CustomGlobals::musicVolume);
+    EXPECT_NEAR(frames / 60.0, 4.65, 0.1) << "the track comes back at the night's load step";
+    EXPECT_FALSE(isPlaying("lullaby.mp3")) << "the lullaby still plays as the track comes back";
+}
+
 TEST_F(ActivityGoToSleepTest, GoingHomeEndsTheLullaby) {
     tap(sign());
     stepSeconds(1);
