@@ -1,7 +1,7 @@
 // The sound pack as the build made it: every manifest row is a file that decodes (with LAME's own
 // decoder, trimmed as a gapless player trims it) to exactly its planned length, effects start and
-// end softly at one common loudness, the music loops seamlessly for at least 20 s, and the radio's
-// beat pulses on its 0.645 s grid.
+// end softly at one common loudness, the music loops seamlessly for at least 20 s, the lullaby
+// fades out to silence within its few seconds, and the radio's beat pulses on its 0.645 s grid.
 
 #include <gtest/gtest.h>
 
@@ -66,7 +66,7 @@ protected:
         std::vector<const ManifestRow*> out;
         for (const ManifestRow& row : manifest_.rows) {
             const SoundPlan plan = planOf(row);
-            if (plan.music == wantMusic && (plan.loop == wantLoops || wantMusic)) out.push_back(&row);
+            if (plan.music == wantMusic && plan.loop == wantLoops) out.push_back(&row);
         }
         return out;
     }
@@ -170,11 +170,29 @@ TEST_F(SoundPack, EveryInfoTagIsIntactAndLoopsCarryTheirContext) {
 
 TEST_F(SoundPack, MusicIsStereoAndLoopsForAtLeastTwentySeconds) {
     const auto music = rows(true, true);
-    ASSERT_EQ(music.size(), 6u);
+    ASSERT_EQ(music.size(), 5u);
     for (const ManifestRow* row : music) {
         const DecodedMp3& mp3 = decoded(*row);
         EXPECT_EQ(mp3.audio.channels.size(), 2u) << row->file;
         EXPECT_GE(mp3.audio.seconds(), 20.0) << row->file;
+    }
+}
+
+// The lullaby is heard once and must be over before the night turns the track back up: a few
+// seconds that start softly and fade out to silence, not a cut.
+TEST_F(SoundPack, TheLullabyFadesOutToSilenceWithinItsLength) {
+    const auto pieces = rows(true, false);
+    ASSERT_EQ(pieces.size(), 1u);
+    EXPECT_EQ(pieces.front()->file, "lullaby.mp3");
+    const DecodedMp3& mp3 = decoded(*pieces.front());
+    ASSERT_EQ(mp3.audio.channels.size(), 2u);
+    EXPECT_LE(mp3.audio.seconds(), 4.0);
+    const double peak = peakOf(mp3.audio);
+    ASSERT_GT(peak, 0.05) << "the lullaby is silent";
+    const std::size_t tenth = samplesFor(0.1);
+    for (const Samples& channel : mp3.audio.channels) {
+        EXPECT_LT(peakOfFirst(channel, 11), 0.1 * peak) << "the lullaby starts with a click";
+        EXPECT_LT(peakOfLast(channel, tenth), 0.01 * peak) << "the lullaby's last tenth of a second is not 40 dB down";
     }
 }
 

@@ -32,8 +32,8 @@ std::vector<std::uint8_t> synthesizeBytes(const ManifestRow& row) {
     return sound.mp3;
 }
 
-// One row per kind of recipe: a voice, an impact, water, a noise loop, an event loop and a short
-// piece of music (four bars of the radio's beat).
+// One row per kind of recipe: a voice, an impact, water, a noise loop, an event loop, a short
+// piece of music (four bars of the radio's beat) and the lullaby heard once.
 const std::vector<std::string> kRows = {
     "laugh3.mp3\tgiggle pitch=480 syllables=4 fall=0.8 vowels=ae len=0.7\tMonster",
     "rock.mp3\tknock material=stone pitch=300 hard=0.6 len=0.35\tRock",
@@ -41,6 +41,7 @@ const std::vector<std::string> kRows = {
     "soap.mp3\trub strokes=4 loop=1 len=1.2\tSoap",
     "drink.mp3\tgulp gulps=3 pitch=220 loop=1 len=1.2\tMonster",
     "beat.mp3\tmusic style=beat bpm=93 bars=4\tRadio",
+    "lullaby.mp3\tlullaby len=4 gain=-3\tActivityGoToSleep",
 };
 
 TEST(SoundSynthesis, SameRowGivesTheSameBytes) {
@@ -101,6 +102,7 @@ TEST(SoundSynthesis, BadRowsAreRefusedWithAReason) {
         {"a.mp3\tknock material=jelly\tPot", "jelly"},
         {"a.mp3\tmusic style=disco\tMenuLayer", "disco"},
         {"a.mp3\tmusic style=bg bars=6\tMenuLayer", "bars"},
+        {"a.mp3\tlullaby len=2\tActivityGoToSleep", "len"},
         {"a.mp3\tpop len=30\tBubble", "len"},
         {"a.mp3\tgiggle syllables=2.5\tMonster", "whole number"},
     };

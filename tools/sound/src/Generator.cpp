@@ -46,7 +46,7 @@ bool writeBytes(const std::string& path, const std::vector<std::uint8_t>& bytes)
 // Exact length, then a seamless loop or soft edges, then no DC.
 void shape(Audio& audio, const SoundPlan& plan) {
     for (Samples& channel : audio.channels) {
-        if (plan.loop && !plan.music && channel.size() > plan.frames) {
+        if (plan.loop && !plan.composedLoop && channel.size() > plan.frames) {
             crossfadeLoop(channel, plan.frames);
         } else {
             channel.resize(plan.frames, 0.0f);
@@ -66,9 +66,10 @@ SoundPlan planSound(const ManifestRow& row, std::vector<std::string>& errors) {
         return plan;
     }
     plan.music = recipe->music;
+    plan.composedLoop = recipe->composedLoop;
     plan.channels = recipe->music ? 2 : 1;
-    plan.loop = recipe->music || row.params.integer("loop", 0) != 0;
-    if (recipe->music) {
+    plan.loop = recipe->composedLoop || row.params.integer("loop", 0) != 0;
+    if (recipe->composedLoop) {
         const auto style = music::styleFor(row.params);
         if (style) plan.frames = samplesFor(music::loopSeconds(*style));
     } else {
@@ -95,7 +96,7 @@ Synthesized synthesize(const ManifestRow& row, std::vector<std::string>& errors)
     Random random = Random::fromName(own.file, static_cast<std::uint64_t>(params.integer("seed", 0)));
     const double gain = params.number("gain", 0.0);
     const double length = secondsOf(result.plan.frames);
-    const double overlap = result.plan.loop && !result.plan.music ? std::min(0.25, length * 0.25) : 0.0;
+    const double overlap = result.plan.loop && !result.plan.composedLoop ? std::min(0.25, length * 0.25) : 0.0;
     const std::size_t planned = params.errors().size();
     result.audio = recipe->render(RecipeInput{params, random, length, overlap});
 

@@ -27,7 +27,8 @@ struct SoundPlan {
     std::size_t frames = 0;  // samples per channel the file decodes to
     int channels = 1;
     bool loop = false;
-    bool music = false;
+    bool music = false;         // stereo, at the music's loudness
+    bool composedLoop = false;  // the recipe rendered the loop itself
 };
 
 // What a row will produce; errors (an unknown recipe, a bad length) are appended to `errors`.

@@ -57,7 +57,8 @@ Audio sparkle(const RecipeInput& in);
 Audio chime(const RecipeInput& in);
 Audio fanfare(const RecipeInput& in);
 
-// Music (music/MusicRecipe.cpp)
+// Music (music/MusicRecipe.cpp, music/LullabyRecipe.cpp)
 Audio music(const RecipeInput& in);
+Audio lullaby(const RecipeInput& in);
 
 }  // namespace soundgen::recipes

@@ -21,7 +21,7 @@ const std::vector<Recipe>& allRecipes() {
         {"hum", 2.0, hum},           {"bell", 1.5, bell},         {"buzz", 1.2, buzz},
         {"horn", 0.85, horn},        {"boing", 0.6, boing},       {"squeak", 0.3, squeak},
         {"sparkle", 1.0, sparkle},   {"chime", 1.5, chime},       {"fanfare", 1.0, fanfare},
-        {"music", 0.0, music, true},
+        {"music", 0.0, music, true, true}, {"lullaby", 4.0, lullaby, true},
     };
     return kRecipes;
 }

@@ -23,7 +23,8 @@ struct Recipe {
     std::string_view name;
     double defaultLength;              // seconds, when the row gives no len=
     Audio (*render)(const RecipeInput&);
-    bool music = false;                // stereo, makes its own seamless loop; length from its params
+    bool music = false;                // stereo, at the music's loudness and bit rate
+    bool composedLoop = false;         // makes its own seamless loop; length from its params
 };
 
 const std::vector<Recipe>& allRecipes();

@@ -23,11 +23,17 @@ float drumPan(Drum drum) {
     }
 }
 
-}  // namespace
+// Adds `sound` at `at`: around the loop, or cut at the end of a piece heard once.
+void place(Samples& into, const Samples& sound, std::size_t at, float gain, bool loop) {
+    if (loop) {
+        addWrapped(into, sound, at, gain);
+    } else {
+        addAt(into, sound, static_cast<long>(at), gain);
+    }
+}
 
-Audio renderScore(const Score& score, Random& random) {
+Audio render(const Score& score, std::size_t length, bool loop, Random& random) {
     const double spb = score.secondsPerBeat();
-    const std::size_t length = samplesFor(score.seconds());
     Samples left(length, 0.0f);
     Samples right(length, 0.0f);
     Samples send(length, 0.0f);
@@ -37,24 +43,38 @@ Audio renderScore(const Score& score, Random& random) {
         for (const Note& note : part.notes) {
             const Samples sound = renderNote(part.instrument, midiToHz(note.pitch), note.beats * spb, note.velocity, random);
             const std::size_t at = samplesFor(note.beat * spb);
-            addWrapped(left, sound, at, l);
-            addWrapped(right, sound, at, r);
-            addWrapped(send, sound, at, part.gain * part.reverb);
+            place(left, sound, at, l, loop);
+            place(right, sound, at, r, loop);
+            place(send, sound, at, part.gain * part.reverb, loop);
         }
     }
     for (const DrumHit& hit : score.drums) {
         const Samples sound = renderDrum(hit.drum, hit.velocity, random);
         const std::size_t at = samplesFor(hit.beat * spb);
         const float pan = drumPan(hit.drum);
-        addWrapped(left, sound, at, score.drumGain * panLeft(pan));
-        addWrapped(right, sound, at, score.drumGain * panRight(pan));
-        addWrapped(send, sound, at, score.drumGain * 0.1f);
+        place(left, sound, at, score.drumGain * panLeft(pan), loop);
+        place(right, sound, at, score.drumGain * panRight(pan), loop);
+        place(send, sound, at, score.drumGain * 0.1f, loop);
     }
-    addLoopReverb(send, left, right, score.room);
+    if (loop) {
+        addLoopReverb(send, left, right, score.room);
+    } else {
+        addReverb(send, left, right, score.room);
+    }
     Audio audio;
     audio.channels.push_back(std::move(left));
     audio.channels.push_back(std::move(right));
     return audio;
+}
+
+}  // namespace
+
+Audio renderScore(const Score& score, Random& random) {
+    return render(score, samplesFor(score.seconds()), true, random);
+}
+
+Audio renderScoreOnce(const Score& score, double seconds, Random& random) {
+    return render(score, samplesFor(seconds), false, random);
 }
 
 }  // namespace soundgen::music

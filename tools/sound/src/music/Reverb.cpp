@@ -63,22 +63,29 @@ private:
     std::vector<AllPass> allPasses_;
 };
 
-}  // namespace
-
-void addLoopReverb(const Samples& send, Samples& left, Samples& right, float level) {
+// Feeds `send` through the room `passes` times and adds the last pass.
+void addRoom(const Samples& send, Samples& left, Samples& right, float level, int passes) {
     Channel l(0);
     Channel r(23);
     const float gain = level * 0.03f;
-    for (int pass = 0; pass < 2; ++pass) {
+    for (int pass = 0; pass < passes; ++pass) {
         for (std::size_t i = 0; i < send.size(); ++i) {
             const float wetL = l.process(send[i]);
             const float wetR = r.process(send[i]);
-            if (pass == 1) {
+            if (pass + 1 == passes) {
                 left[i] += wetL * gain;
                 right[i] += wetR * gain;
             }
         }
     }
 }
+
+}  // namespace
+
+void addLoopReverb(const Samples& send, Samples& left, Samples& right, float level) {
+    addRoom(send, left, right, level, 2);
+}
+
+void addReverb(const Samples& send, Samples& left, Samples& right, float level) { addRoom(send, left, right, level, 1); }
 
 }  // namespace soundgen::music
