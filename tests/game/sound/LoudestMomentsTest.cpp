@@ -2,8 +2,8 @@
 // backend and read back from what SDL's disk driver writes: the track at the music volume with the
 // sounds the activities start together (the fruit catcher's pair of bushes with a barrel's "wow", the
 // fair's win with its cheers and fanfare, the alarm clock, the bath with both hands busy, the
-// volcano, the bricks, the radio, the razor, the fireflies, the rocket, the menus, a crossing and the
-// sunrise). The mixer clips a sum over full scale, which a child hears as a crackle: no sample may
+// volcano, the bricks, the radio, the razor, the fireflies, the rocket, bedtime with the lullaby, the
+// menus, a crossing and the sunrise). The mixer clips a sum over full scale, which a child hears as a crackle: no sample may
 // reach it. The loudest moments still come within 9 dB of full scale, so the pack is not simply quiet.
 
 #include <gtest/gtest.h>
@@ -192,6 +192,15 @@ Moment rocket() {
     return m;
 }
 
+// Bedtime: the yawning monster, the sign tapped (the lullaby at full volume, the track silenced), the
+// curtain drawn and the blanket tugged while it plays.
+Moment bedtime() {
+    Moment m{"bedtime", 6.0, {{0.0, "school.mp3", music, true, 1.0}}};
+    add(m.cues, {{0.2, "yawn2.mp3"}, {1.0, "lullaby.mp3"}, {1.3, "curtains.mp3"}, {2.6, "curtains.mp3"}});
+    add(m.cues, every(1.1, 0.6, 8, "blanket.mp3"));
+    return m;
+}
+
 // A crossing: the next track starts at the music volume while the last one plays on for its fade,
 // the horn sounds; then the night's sunrise over the track brought back up.
 Moment crossingAndSunrise() {
@@ -211,7 +220,7 @@ Moment menus() {
 
 std::vector<Moment> moments() {
     return {fruitCatcher(), fairWins(), alarmClock(), bath(),  volcano(), karate(),
-            radio(),        sheep(),    fireflies(),  rocket(), menus(),   crossingAndSunrise()};
+            radio(),        sheep(),    fireflies(),  rocket(), bedtime(), menus(), crossingAndSunrise()};
 }
 
 struct Mixed {
