@@ -89,8 +89,9 @@ void Fireflie::activeTouchListener() {
 
 bool Fireflie::onTouchBegan(engine::Touch* touch) {
     const ActivityFarmFireFlies* activity = activityOf(this);
-    // One firefly at a time, and only while the activity takes input; a miss changes nothing.
-    if (!touch || !activity || !activity->isActive() || lockDrag || isCaught) return false;
+    // Only while the activity takes input, then even while another firefly is held (a second
+    // finger); a miss changes nothing.
+    if (!touch || !activity || !activity->isActive() || isCaught) return false;
     if (!worldBox(this).containsPoint(touch->getLocation())) return false;
     lockDrag = true;
     held_ = true;
@@ -150,8 +151,6 @@ void Fireflie::catchIntoLantern() {
         engine::Director::getInstance()->getEventDispatcher().removeEventListener(touchListener);
         touchListener = nullptr;
     }
-    // Counted once it sits in the lantern, so that the activity sees a full lantern.
-    activity->addToScore(1);
     setGlobalZOrder(-1);
     if (engine::AudioEngine* audio = engine::AudioEngine::current()) audio->play("Fur_particle.mp3", false, 1.0f);
     const Vec2 spot = lanternSpots[engine::platformRandom() % lanternSpotCount] * CustomGlobals::deviceScaleFactor;
@@ -163,8 +162,13 @@ void Fireflie::catchIntoLantern() {
             default: monster->lol(); break;
         }
     }
-    runAction(engine::Sequence::create(engine::FadeOut::create(fadeTime), engine::Place::create(spot),
-                                       engine::FadeIn::create(fadeTime)));
+    engine::Action* intoLantern = engine::Sequence::create(
+        engine::FadeOut::create(fadeTime), engine::Place::create(spot), engine::FadeIn::create(fadeTime));
+    intoLantern->setTag(lanternMoveTag);
+    runAction(intoLantern);
+    // Counted last: when this catch fills the lantern, the new round it starts sends this firefly
+    // back into the sky too, instead of its move into the lantern landing after the round's.
+    activity->addToScore(1);
 }
 
 void Fireflie::cleanup() {

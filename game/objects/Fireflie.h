@@ -4,9 +4,9 @@
 // touches) until the activity sends it back into the sky. It is not a physics prop: the finger
 // moves it by plain positioning.
 //
-// One firefly is held at a time (`lockDrag`), and only while the activity is active; a touch that
-// misses leaves the flag as it was. The monster looks at a held firefly and stops 1 s after it is
-// let go.
+// Fireflies take touches only while the activity is active, and then each its own, even while
+// another is held by a second finger. `lockDrag` says a firefly is held; a touch that misses leaves
+// it as it was. The monster looks at a held firefly and stops 1 s after it is let go.
 
 #include "engine/render/Animation.h"
 #include "game/objects/FollowableObject.h"
@@ -20,6 +20,8 @@ class Fireflie : public FollowableObject {
 public:
     static constexpr float frameDelay = 0.075f;
     static constexpr int lanternSpotCount = 7;
+    // The catch's fade into its lantern spot; a new round stops it.
+    static constexpr int lanternMoveTag = 31;
     // Where caught fireflies sit, in the activity's space (x dsf).
     static const engine::Vec2 lanternSpots[lanternSpotCount];
 

@@ -69,31 +69,21 @@ void ActivityFarmFireFlies::load() {
 }
 
 void ActivityFarmFireFlies::addToScore(int n) {
-    if (score < maxScore) {
-        score += n;
-        showScore();
-        if (score % roundSize == 0) startRound();
-        return;
-    }
-    // The score no longer grows, but a full lantern still starts a new round: otherwise nothing
-    // would be left to catch.
-    if (allCaught()) startRound();
-}
-
-void ActivityFarmFireFlies::startRound() {
+    // At the top score catches still fill the lantern, but nothing counts and no round follows:
+    // the lantern stays full until the activity is reset.
+    if (score >= maxScore) return;
+    score += n;
+    showScore();
+    if (score % roundSize != 0) return;
     if (confettiBig) confettiBig->resetSystem();
     if (confettiSmall) confettiSmall->resetSystem();
     respawnFireflies();
 }
 
-bool ActivityFarmFireFlies::allCaught() const {
-    for (const Fireflie* firefly : fireflies)
-        if (!firefly->isCaught) return false;
-    return !fireflies.empty();
-}
-
 void ActivityFarmFireFlies::respawnFireflies() {
     for (Fireflie* firefly : fireflies) {
+        // The catch that ended the round may still be fading into the lantern.
+        firefly->stopActionByTag(Fireflie::lanternMoveTag);
         const engine::Vec2 spot = randomSkySpot();
         firefly->runAction(engine::Sequence::create(engine::FadeOut::create(fadeTime),
                                                     engine::CallFunc::create([firefly, spot] {

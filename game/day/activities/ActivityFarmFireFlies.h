@@ -19,7 +19,7 @@ class ActivityFarmFireFlies : public Activity {
 public:
     static constexpr int fireflyCount = 10;
     static constexpr int maxScore = 1000;
-    // Every this many catches, confetti and a new round.
+    // Every this many catches, confetti and a new round; the score stops at maxScore.
     static constexpr int roundSize = 10;
     static constexpr float fadeTime = 0.2f;
 
@@ -51,6 +51,4 @@ protected:
 
 private:
     void showScore();
-    bool allCaught() const;
-    void startRound();
 };
