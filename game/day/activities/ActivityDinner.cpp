@@ -179,9 +179,10 @@ void ActivityDinner::load() {
     shuffleFoodOrder();
 }
 
-// A fresh permutation of the twelve dishes every load: each dish once an evening.
+// Every load adds the twelve dishes once more and shuffles the whole order: from the second
+// evening on it holds each dish once per evening loaded so far, and a dish may come again before
+// all the others have been served.
 void ActivityDinner::shuffleFoodOrder() {
-    foodOrder.clear();
     for (int n = 0; n < numberOfFoods; ++n) foodOrder.push_back(n);
     constexpr std::uint64_t modulus = 2147483647u;
     // The engine's clock: the system clock in a window, the virtual one in headless runs, which

@@ -2,8 +2,9 @@
 // Dinner, the first activity of every evening: a table with a plate, a salt and a pepper shaker,
 // a cup of water and a shelf. Twelve dinner dishes come one at a time, each dropped from above the
 // screen onto the table; the player may season it and feeds it to the monster, and the next one
-// drops. The order is a fresh shuffle of the twelve dishes every evening; leaving and coming back
-// within the evening goes on with the next dish (the uneaten one is cleared away).
+// drops. Every evening adds the twelve dishes once more to the order and shuffles it, and the
+// evening starts from its first entry; leaving and coming back within the evening goes on with the
+// next dish (the uneaten one is cleared away).
 //
 // On the school day the dishes' bodies are built from outlines of their pictures; on the farm and
 // museum days they come from the evening's shape file ("dinner_food" + n), with the school

@@ -1,6 +1,6 @@
 // Dinner on the real stage: dishes of each day kind (bodies from outlines or from the evening's
-// shape file) dropped on the table, seasoned with the shakers and eaten, the order a permutation of
-// the twelve dishes every evening, and the table cleared when the player moves on.
+// shape file) dropped on the table, seasoned with the shakers and eaten, an order to which every
+// evening adds the twelve dishes once more, and the table cleared when the player moves on.
 
 #include "EveningFixture.h"
 
@@ -147,13 +147,24 @@ TEST_F(ActivityDinnerTest, EatenDishesAreFollowedByTheRestOfTheOrderAndStartAgai
     EXPECT_EQ(served.back(), dinner->foodOrder.front()) << "after the last dish the order starts again";
 }
 
-TEST_F(ActivityDinnerTest, TheOrderIsAPermutationEveryEveningOfARun) {
-    for (int evening = 0; evening < 4; ++evening) {
-        EXPECT_TRUE(isPermutation(dinner->foodOrder)) << "evening " << evening;
-        EXPECT_EQ(dinner->foodIndex, evening == 0 ? 1 : 0);
+// Each evening's load adds the twelve dishes once more and shuffles the whole order, so that from
+// the second evening on a dish may come again before every other has been served; the evening
+// starts from the order's first entry.
+TEST_F(ActivityDinnerTest, EveryEveningAddsTheTwelveDishesOnceMoreToTheOrder) {
+    for (int evening = 1; evening <= 4; ++evening) {
+        ASSERT_EQ(dinner->foodOrder.size(), static_cast<size_t>(ActivityDinner::numberOfFoods * evening));
+        for (int dish = 0; dish < ActivityDinner::numberOfFoods; ++dish)
+            EXPECT_EQ(std::count(dinner->foodOrder.begin(), dinner->foodOrder.end(), dish), evening)
+                << "dish " << dish << ", evening " << evening;
+        // The dish on the table is the order's first.
+        Food* food = onlyFood();
+        ASSERT_NE(food, nullptr) << "evening " << evening;
+        EXPECT_EQ(dishOf(food), dinner->foodOrder.front() + 1) << "evening " << evening;
+        EXPECT_EQ(dinner->foodIndex, 1);
+
         stage->unloadActivities();
         stage->loadEveningActivities();
-        EXPECT_EQ(dinner->foodOrder.size(), static_cast<size_t>(ActivityDinner::numberOfFoods));
+        ASSERT_EQ(enter(Activity::Dinner, 2.5), dinner);
     }
 }
 
