@@ -19,30 +19,52 @@ namespace {
 using Outline = std::vector<Vec2>;
 
 // The outlines of the kinds, in picture pixels from the bottom-left corner of the 240 x 240
-// pictures: the cut stones of kinds 1 and 2 as their crown and the three facets below it, the
-// column of kind 3, the shield of kind 4, the round stone of kind 5.
+// pictures, traced on the drawn gems (tools/art, gemShape): every point is a corner of the
+// drawing. The cut stones of kinds 1 and 2 are their seven facets: the table facet, the bezels
+// left and right of it, the two girdle facets and the two main pavilion facets. Kind 3 is the
+// column with its pointed top and bevelled foot, kind 4 the shield with cut top corners, kind 5
+// the round stone.
 std::vector<Outline> outlinesOf(int kind) {
     constexpr float c = 120;
     constexpr float s = 106;
     auto at = [](float x, float y) { return Vec2{c + x * s, c + y * s}; };
     switch (kind) {
         case 3:
-            return {{at(0, 1), at(0.4f, 0.5f), at(0.4f, -0.8f), at(-0.4f, -0.8f), at(-0.4f, 0.5f), at(0, 1)}};
+            return {{at(0, 1), at(0.4f, 0.5f), at(0.4f, -0.6f), at(0.25f, -0.8f), at(-0.25f, -0.8f), at(-0.4f, -0.6f),
+                     at(-0.4f, 0.5f)}};
         case 4:
-            return {{at(-0.8f, 0.6f), at(0.8f, 0.6f), at(0.7f, -0.2f), at(0, -0.9f), at(-0.7f, -0.2f), at(-0.8f, 0.6f)}};
+            return {{at(-0.6f, 0.7f), at(0.6f, 0.7f), at(0.8f, 0.5f), at(0.7f, -0.2f), at(0, -0.9f), at(-0.7f, -0.2f),
+                     at(-0.8f, 0.5f)}};
         case 5: {
+            // The corners lie just outside the drawn edge and the sides' middles just inside it, so
+            // that the outline keeps to the gem's rim.
+            constexpr int corners = 13;
+            const float step = 2.0f * 3.14159265f / static_cast<float>(corners);
+            const float rim = 1.0f + (1.0f - std::cos(step / 2)) / 2;
             Outline round;
-            for (int i = 0; i <= 12; ++i) {
-                const float a = static_cast<float>(i) * 2.0f * 3.14159265f / 12.0f;
-                round.push_back(at(0.86f * std::cos(a), 0.8f * std::sin(a)));
+            for (int i = 0; i < corners; ++i) {
+                const float a = static_cast<float>(i) * step;
+                round.push_back(at(rim * 0.86f * std::cos(a), rim * 0.8f * std::sin(a)));
             }
             return {round};
         }
-        default:
-            return {{at(-0.9f, 0.3f), at(-0.5f, 0.75f), at(0.5f, 0.75f), at(0.9f, 0.3f), at(-0.9f, 0.3f)},
-                    {at(-0.9f, 0.3f), at(-0.3f, 0.3f), at(0, -0.9f), at(-0.9f, 0.3f)},
-                    {at(-0.3f, 0.3f), at(0.3f, 0.3f), at(0, -0.9f), at(-0.3f, 0.3f)},
-                    {at(0.3f, 0.3f), at(0.9f, 0.3f), at(0, -0.9f), at(0.3f, 0.3f)}};
+        default: {
+            // Corners of the outline, left to right over the top, then facet corners inside it.
+            const Vec2 tableLeft = at(-0.5f, 0.75f), tableRight = at(0.5f, 0.75f);
+            const Vec2 girdleTopLeft = at(-0.9f, 0.35f), girdleTopRight = at(0.9f, 0.35f);
+            const Vec2 girdleFootLeft = at(-0.9f, 0.25f), girdleFootRight = at(0.9f, 0.25f);
+            const Vec2 bendLeft = at(-0.5f, -0.35f), bendRight = at(0.5f, -0.35f), point = at(0, -0.9f);
+            const Vec2 bezelLeft = at(-0.6f, 0.35f), bezelRight = at(0.6f, 0.35f);
+            const Vec2 crownLeft = at(-0.35f, 0), crownMiddle = at(0, -0.1f), crownRight = at(0.35f, 0);
+            const Vec2 sideLeft = at(-0.7f, -0.05f), sideRight = at(0.7f, -0.05f);
+            return {{tableLeft, tableRight, bezelRight, crownRight, crownMiddle, crownLeft, bezelLeft},
+                    {girdleTopLeft, tableLeft, bezelLeft},
+                    {bezelRight, tableRight, girdleTopRight},
+                    {girdleTopLeft, bezelLeft, crownLeft, sideLeft, girdleFootLeft},
+                    {crownLeft, crownMiddle, point, bendLeft, sideLeft},
+                    {crownMiddle, crownRight, sideRight, bendRight, point},
+                    {bezelRight, girdleTopRight, girdleFootRight, sideRight, crownRight}};
+        }
     }
 }
 

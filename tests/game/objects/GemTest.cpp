@@ -4,6 +4,9 @@
 
 #include "ObjectsFixture.h"
 
+#include <algorithm>
+
+#include "engine/physics/PhysicsShape.h"
 #include "engine/render/ParticleSystem.h"
 #include "game/objects/Gem.h"
 
@@ -46,7 +49,12 @@ TEST_F(GemTest, AGemOfEveryKindComesToRestOnTheTable) {
     stepSeconds(4);
     for (Gem* gem : gems) {
         EXPECT_LT(gem->getPhysicsBody()->getVelocity().length(), 5.0f) << "kind " << gem->kind;
-        const float bottom = gem->getBoundingBox().getMinY();
+        // The lowest point of its outline, however the gem came to lie (the round one rolls).
+        const engine::Size size = gem->getContentSize();
+        float bottom = 1e9f;
+        for (const engine::PhysicsShape* shape : gem->getPhysicsBody()->getShapes())
+            for (const Vec2& p : shape->getPoints())
+                bottom = std::min(bottom, gem->convertToWorldSpace(p + Vec2{size.width / 2, size.height / 2}).y);
         EXPECT_GT(bottom, activity->tableTop() - 40) << "kind " << gem->kind << " sank into the table";
         EXPECT_LT(bottom, activity->tableTop() + 60) << "kind " << gem->kind << " floats above it";
     }

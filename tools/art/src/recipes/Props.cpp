@@ -250,21 +250,49 @@ void drawRock(Painter& p, const DrawArgs& a) {
     }
 }
 
+// The gems, in units of s about their centre (y up). The cut stone of kinds 1 and 2 has a flat
+// table, a crown, a short girdle and a pavilion that bends once on each side; its facet lines
+// part it into the seven pieces of its outline (game/objects/Gem.cpp): the table facet, a small
+// bezel on each side, the two girdle facets and the two main pavilion facets. Kind 3 is a column
+// with a pointed top and a bevelled foot, kind 4 a shield with cut top corners, kind 5 a round
+// stone.
 void gemShape(Painter& p, int kind, double cx, double cy, double s) {
     static const Rgba colours[] = {rgb(230, 50, 80), rgb(60, 190, 110), rgb(160, 90, 210), rgb(60, 120, 230), rgb(255, 180, 40)};
     const Rgba c = colours[(kind - 1) % 5];
+    auto at = [&](double x, double y) { return Pt{cx + x * s, cy + y * s}; };
+    auto facet = [&](std::initializer_list<Pt> points) {
+        p.begin();
+        bool first = true;
+        for (const Pt& q : points) {
+            const Pt point = at(q.x, q.y);
+            if (first) p.moveTo(point.x, point.y);
+            else p.lineTo(point.x, point.y);
+            first = false;
+        }
+        p.stroke(lighter(c, 0.3), 4);
+    };
     p.begin();
     switch (kind) {
-        case 3: p.polygon({{cx, cy + s}, {cx + 0.4 * s, cy + 0.5 * s}, {cx + 0.4 * s, cy - 0.8 * s}, {cx - 0.4 * s, cy - 0.8 * s}, {cx - 0.4 * s, cy + 0.5 * s}}); break;
-        case 4: p.polygon({{cx - 0.8 * s, cy + 0.6 * s}, {cx + 0.8 * s, cy + 0.6 * s}, {cx + 0.7 * s, cy - 0.2 * s}, {cx, cy - 0.9 * s}, {cx - 0.7 * s, cy - 0.2 * s}}); break;
+        case 3:
+            p.polygon({at(0, 1), at(0.4, 0.5), at(0.4, -0.6), at(0.25, -0.8), at(-0.25, -0.8), at(-0.4, -0.6), at(-0.4, 0.5)});
+            break;
+        case 4:
+            p.polygon({at(-0.6, 0.7), at(0.6, 0.7), at(0.8, 0.5), at(0.7, -0.2), at(0, -0.9), at(-0.7, -0.2), at(-0.8, 0.5)});
+            break;
         case 5: p.ellipse(cx, cy, 0.86 * s, 0.8 * s); break;
-        default: p.polygon({{cx - 0.9 * s, cy + 0.3 * s}, {cx - 0.5 * s, cy + 0.75 * s}, {cx + 0.5 * s, cy + 0.75 * s}, {cx + 0.9 * s, cy + 0.3 * s}, {cx, cy - 0.9 * s}});
+        default:
+            p.polygon({at(-0.5, 0.75), at(0.5, 0.75), at(0.9, 0.35), at(0.9, 0.25), at(0.5, -0.35), at(0, -0.9),
+                       at(-0.5, -0.35), at(-0.9, 0.25), at(-0.9, 0.35)});
     }
     p.shape(c, 4);
     if (kind == 1 || kind == 2) {
-        p.line(cx - 0.9 * s, cy + 0.3 * s, cx + 0.9 * s, cy + 0.3 * s, lighter(c, 0.3), 4);
-        p.line(cx - 0.3 * s, cy + 0.3 * s, cx, cy - 0.9 * s, lighter(c, 0.3), 4);
-        p.line(cx + 0.3 * s, cy + 0.3 * s, cx, cy - 0.9 * s, lighter(c, 0.3), 4);
+        // The table facet's edge, the bezels' and the girdle's tops, the pavilion's facet lines.
+        facet({{-0.5, 0.75}, {-0.6, 0.35}, {-0.35, 0}, {0, -0.1}, {0.35, 0}, {0.6, 0.35}, {0.5, 0.75}});
+        facet({{-0.9, 0.35}, {-0.6, 0.35}});
+        facet({{0.6, 0.35}, {0.9, 0.35}});
+        facet({{-0.35, 0}, {-0.7, -0.05}});
+        facet({{0.35, 0}, {0.7, -0.05}});
+        facet({{0, -0.1}, {0, -0.9}});
     } else if (kind == 3) {
         p.line(cx, cy + s, cx, cy - 0.8 * s, lighter(c, 0.3), 4);
     }
