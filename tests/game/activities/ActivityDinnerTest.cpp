@@ -16,6 +16,7 @@
 #include "game/monster/MonsterMouth.h"
 #include "game/objects/Food.h"
 #include "game/objects/Spice.h"
+#include "support/FramePicture.h"
 
 using namespace eveningtest;
 using engine::Vec2;
@@ -128,6 +129,33 @@ TEST_F(ActivityDinnerTest, EverySchoolDishOutlineLiesOnItsPicture) {
             }
         }
     }
+}
+
+// Each school dish served on the table has the outline of its picture: polygons of these numbers
+// of corners, in this order, covering what the dish shows and reaching no further than its shape
+// (one convex polygon over a stack of pancakes spans the steps of the stack).
+TEST_F(ActivityDinnerTest, EverySchoolDishServedHasTheOutlineOfItsPicture) {
+    const std::vector<std::vector<size_t>> corners{
+        {11, 4}, {9}, {4, 6, 7, 4, 5, 6}, {4, 12}, {9}, {8, 4, 4, 5}, {4, 12}, {10}, {12}, {4, 8}, {10}, {4, 13}};
+    std::set<int> seen;
+    for (int k = 0; k < ActivityDinner::numberOfFoods; ++k) {
+        stepSeconds(1);
+        Food* food = onlyFood();
+        ASSERT_NE(food, nullptr) << "dish " << k;
+        const int n = dishOf(food);
+        ASSERT_GE(n, 1);
+        seen.insert(n);
+        const std::vector<std::vector<Vec2>> polygons =
+            testsupport::polygonsInPicture(food->getPhysicsBody(), food->getContentSize());
+        EXPECT_EQ(testsupport::cornerCounts(polygons), corners[static_cast<size_t>(n - 1)]) << "dish " << n;
+        const testsupport::FramePicture picture(food->getSpriteFrame());
+        ASSERT_TRUE(picture.loaded()) << n;
+        const testsupport::OutlineFit fit = testsupport::fitOf(picture, polygons);
+        EXPECT_GT(fit.covered, 0.97f) << "dish " << n;
+        EXPECT_GT(fit.withinShape, 0.98f) << "dish " << n;
+        feed(food);
+    }
+    EXPECT_EQ(seen.size(), static_cast<size_t>(ActivityDinner::numberOfFoods));
 }
 
 TEST_F(ActivityDinnerTest, EatenDishesAreFollowedByTheRestOfTheOrderAndStartAgain) {

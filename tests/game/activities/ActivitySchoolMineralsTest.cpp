@@ -6,14 +6,11 @@
 
 #include <algorithm>
 
-#include "engine/physics/PhysicsShape.h"
-#include "engine/render/Image.h"
 #include "engine/render/ParticleSystem.h"
-#include "engine/render/Texture2D.h"
-#include "engine/storage/FileUtils.h"
 #include "game/day/activities/ActivitySchoolMinerals.h"
 #include "game/objects/Gem.h"
 #include "game/objects/Rock.h"
+#include "support/FramePicture.h"
 
 namespace schooltest {
 namespace {
@@ -51,47 +48,6 @@ protected:
 
     ActivitySchoolMinerals* minerals = nullptr;
 };
-
-// A sprite's picture as drawn in its sheet: alpha at a pixel measured from the picture's
-// bottom-left corner, as the outlines are.
-class Picture {
-public:
-    explicit Picture(const engine::SpriteFrame* frame) : frame_(frame) {
-        const std::vector<uint8_t> bytes = engine::FileUtils::shared().getDataFromFile(frame->getTexture()->getPath());
-        sheet_.loadPng(bytes.data(), bytes.size(), frame->getTexture()->getPath());
-        const engine::Rect& rect = frame->getRect();
-        const engine::Size& original = frame->getOriginalSize();
-        // The trimmed rectangle's bottom-left corner in the picture.
-        left_ = (original.width - rect.size.width) / 2 + frame->getOffset().x;
-        bottom_ = (original.height - rect.size.height) / 2 + frame->getOffset().y;
-    }
-    bool loaded() const { return !sheet_.empty() && !frame_->isRotated(); }
-    engine::Size size() const { return frame_->getOriginalSize(); }
-    bool opaque(float px, float py) const {
-        const engine::Rect& rect = frame_->getRect();
-        const float x = px - left_;
-        const float y = py - bottom_;
-        if (x < 0 || y < 0 || x >= rect.size.width || y >= rect.size.height) return false;
-        const int column = static_cast<int>(rect.origin.x + x);
-        const int row = static_cast<int>(rect.origin.y + rect.size.height - y);
-        return sheet_.pixel(column, row).a >= 128;
-    }
-
-private:
-    const engine::SpriteFrame* frame_;
-    engine::Image sheet_;
-    float left_ = 0;
-    float bottom_ = 0;
-};
-
-bool insideConvex(const std::vector<Vec2>& hull, Vec2 p) {
-    for (size_t i = 0; i < hull.size(); ++i) {
-        const Vec2 a = hull[i];
-        const Vec2 b = hull[(i + 1) % hull.size()];
-        if ((b.x - a.x) * (p.y - a.y) - (b.y - a.y) * (p.x - a.x) < 0) return false;  // hulls run anticlockwise
-    }
-    return true;
-}
 
 TEST_F(ActivitySchoolMineralsTest, TheFirstRockFallsOnlyOnceTheTableHasRisen) {
     enter();
@@ -237,16 +193,9 @@ TEST_F(ActivitySchoolMineralsTest, EachGemKindHasTheOutlineOfItsPicture) {
         ASSERT_EQ(gem->kind, k.kind);
         ASSERT_TRUE(shows(gem, "gem" + std::to_string(k.kind) + ".png"));
 
-        // The polygons, in the picture's pixels from its bottom-left corner.
-        const engine::Size size = gem->getContentSize();
-        std::vector<std::vector<Vec2>> polygons;
-        std::vector<size_t> points;
-        for (const engine::PhysicsShape* shape : gem->getPhysicsBody()->getShapes()) {
-            ASSERT_EQ(shape->getType(), engine::PhysicsShapeType::Polygon);
-            std::vector<Vec2>& polygon = polygons.emplace_back();
-            for (const Vec2& p : shape->getPoints()) polygon.push_back(p + Vec2{size.width / 2, size.height / 2});
-            points.push_back(polygon.size());
-        }
+        const std::vector<std::vector<Vec2>> polygons =
+            testsupport::polygonsInPicture(gem->getPhysicsBody(), gem->getContentSize());
+        std::vector<size_t> points = testsupport::cornerCounts(polygons);
         std::sort(points.begin(), points.end());
         EXPECT_EQ(points, k.points) << "kind " << k.kind;
         if (k.kind == 1) firstCutStone = polygons;
@@ -254,27 +203,11 @@ TEST_F(ActivitySchoolMineralsTest, EachGemKindHasTheOutlineOfItsPicture) {
             EXPECT_EQ(polygons, firstCutStone) << "kinds 1 and 2 share their outline";
         }
 
-        const Picture picture(gem->getSpriteFrame());
+        const testsupport::FramePicture picture(gem->getSpriteFrame());
         ASSERT_TRUE(picture.loaded()) << k.kind;
-        int drawn = 0, drawnCovered = 0, inside = 0, insideDrawn = 0;
-        for (float y = 0.5f; y < picture.size().height; y += 2) {
-            for (float x = 0.5f; x < picture.size().width; x += 2) {
-                const bool opaque = picture.opaque(x, y);
-                // Clear of the outer half of the gem's outline stroke, which no outline covers.
-                constexpr float stroke = 4;
-                const bool deep = opaque && picture.opaque(x - stroke, y) && picture.opaque(x + stroke, y) &&
-                                  picture.opaque(x, y - stroke) && picture.opaque(x, y + stroke);
-                bool covered = false;
-                for (const std::vector<Vec2>& polygon : polygons) covered = covered || insideConvex(polygon, {x, y});
-                drawn += deep;
-                drawnCovered += deep && covered;
-                inside += covered;
-                insideDrawn += covered && opaque;
-            }
-        }
-        ASSERT_GT(drawn, 1000) << k.kind;
-        EXPECT_GT(static_cast<float>(drawnCovered) / static_cast<float>(drawn), 0.995f) << "kind " << k.kind;
-        EXPECT_GT(static_cast<float>(insideDrawn) / static_cast<float>(inside), 0.995f) << "kind " << k.kind;
+        const testsupport::OutlineFit fit = testsupport::fitOf(picture, polygons);
+        EXPECT_GT(fit.covered, 0.995f) << "kind " << k.kind;
+        EXPECT_GT(fit.onDrawing, 0.995f) << "kind " << k.kind;
     }
 }
 

@@ -707,8 +707,9 @@ void drawFood(Painter& p, const DrawArgs& a) {
 // ---------------------------------------------------------------- dinner dishes from convex parts
 
 struct Part {
-    enum Kind { Ellipse, Rect, Poly } kind;
-    std::vector<double> g;  // ellipse: cx cy rx ry; rect: x y w h r; poly: x0 y0 x1 y1 ...
+    // Round: a smooth curve through the points (its outline is their convex hull).
+    enum Kind { Ellipse, Rect, Poly, Round } kind;
+    std::vector<double> g;  // ellipse: cx cy rx ry; rect: x y w h r; poly and round: x0 y0 x1 y1 ...
     Rgba color;
 };
 
@@ -732,14 +733,20 @@ std::vector<Part> dishParts(const std::string& kind, double w, double h) {
     auto R = [](double x, double y, double ww, double hh, double r, Rgba c) { return Part{Part::Rect, {x, y, ww, hh, r}, c}; };
     const double cx = w / 2;
     if (kind == "roast_chicken")
-        return {E(127, 182, 52, 28, rgb(240, 200, 150)), E(237, 100, 214, 82, rgb(214, 140, 70)), E(390, 92, 56, 44, rgb(200, 126, 60))};
+        // The leg sticking up behind, the body round through the corners of its outline, a wing.
+        return {Part{Part::Round, {102, 154, 70, 204, 152, 214, 184, 190}, rgb(240, 200, 150)},
+                Part{Part::Round, {184, 190, 256, 188, 372, 154, 448, 108, 452, 60, 396, 24, 284, 16, 120, 20, 22, 48, 36, 106, 102, 154},
+                     rgb(214, 140, 70)},
+                E(390, 92, 56, 44, rgb(200, 126, 60))};
     if (kind == "burger" || kind == "planet_burger")
         return {R(cx - 170, 20, 340, 60, 28, rgb(222, 160, 80)), R(cx - 180, 76, 360, 50, 24, kind == "burger" ? rgb(140, 80, 50) : pal::leaf),
                 E(cx, 150, 180, 90, kind == "burger" ? rgb(232, 170, 90) : pal::grape)};
     if (kind == "cabbage")
         return {E(cx, 120, 160, 100, rgb(150, 206, 110)), E(cx - 110, 90, 80, 60, rgb(110, 180, 80)), E(cx + 110, 90, 80, 60, rgb(110, 180, 80))};
     if (kind == "broccoli_bunch")
-        return {R(cx - 40, 16, 80, 90, 20, rgb(160, 210, 110)), E(cx - 90, 140, 80, 60, rgb(80, 160, 70)), E(cx + 90, 140, 80, 60, rgb(80, 160, 70)),
+        // A side shoot with a small floret behind the stem, then the stem and the three big florets.
+        return {R(cx + 30, 48, 90, 22, 11, rgb(160, 210, 110)), E(cx + 135, 60, 42, 36, rgb(90, 168, 74)),
+                R(cx - 40, 16, 80, 90, 20, rgb(160, 210, 110)), E(cx - 90, 140, 80, 60, rgb(80, 160, 70)), E(cx + 90, 140, 80, 60, rgb(80, 160, 70)),
                 E(cx, 180, 90, 66, rgb(100, 176, 80))};
     if (kind == "drumstick" || kind == "dino_drumstick")
         return {R(40, 100, 150, 44, 22, rgb(250, 240, 220)), E(270, 124, 130, 92, kind == "drumstick" ? rgb(200, 120, 60) : rgb(160, 110, 70))};
@@ -750,7 +757,10 @@ std::vector<Part> dishParts(const std::string& kind, double w, double h) {
         return {E(cx, 70, 180, 50, pal::tomato), E(cx - 70, 130, 70, 62, rgb(150, 90, 60)),
                 E(cx + 70, 130, 70, 62, rgb(150, 90, 60)), E(cx, 170, 70, 60, rgb(160, 100, 66))};
     if (kind == "fish_dish")
-        return {E(cx - 20, 130, 140, 80, pal::sky), Part{Part::Poly, {290, 130, 400, 220, 400, 40}, pal::sky}};
+        // The fin on its back and the two lobes of its tail, behind the body.
+        return {Part{Part::Poly, {135, 195, 160, 232, 215, 246, 250, 222, 245, 195}, pal::sky},
+                Part{Part::Poly, {300, 130, 370, 130, 405, 215, 375, 228}, pal::sky},
+                Part{Part::Poly, {300, 130, 375, 32, 405, 45, 370, 130}, pal::sky}, E(cx - 20, 130, 140, 80, pal::sky)};
     if (kind == "carrot_bunch")
         // Leafy tops at the left, the carrot tapering to its tip at the right.
         return {Part{Part::Poly, {70, 140, 100, 176, 140, 168, 150, 100, 110, 84, 76, 106}, rgb(96, 176, 72)},
@@ -906,6 +916,8 @@ void drawDinnerDish(Painter& p, const DrawArgs& a) {
             p.ellipse(g[0], g[1], g[2], g[3]);
         else if (part.kind == Part::Rect)
             p.roundRect(g[0], g[1], g[2], g[3], g[4]);
+        else if (part.kind == Part::Round)
+            p.blob(partPolygon(part), 0.6);
         else
             p.polygon(partPolygon(part));
         p.shape(part.color, 4);
