@@ -287,6 +287,8 @@ void Runner::runWindow() {
         app_->runFrame(std::min(dt, static_cast<double>(engine::Director::MaxFrameDelta)));
         ++frames_;
 
+        // The rest of the frame interval is slept: a frame left undrawn (the same picture as the
+        // last) has no swap to wait on, so the wait alone keeps the pace and the core idle.
         double interval = app_->getDirector().getAnimationInterval();
         double spent = static_cast<double>(SDL_GetPerformanceCounter() - last) / frequency;
         if (spent < interval) SDL_Delay(static_cast<Uint32>((interval - spent) * 1000.0));
@@ -350,6 +352,11 @@ void Runner::handleWindowEvent(const SDL_WindowEvent& event) {
         case SDL_WINDOWEVENT_RESTORED:
         case SDL_WINDOWEVENT_FOCUS_GAINED: foreground(); break;
         case SDL_WINDOWEVENT_SIZE_CHANGED: app_->refreshViewSize(); break;
+        case SDL_WINDOWEVENT_SHOWN:
+        case SDL_WINDOWEVENT_EXPOSED:
+            // The window system may have lost what the window showed: draw it again.
+            if (engine::Renderer* renderer = app_->getRenderer()) renderer->requestRedraw();
+            break;
         case SDL_WINDOWEVENT_CLOSE: quit_ = true; break;
         default: break;
     }

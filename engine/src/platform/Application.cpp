@@ -201,6 +201,8 @@ void Application::enterBackground() {
 void Application::enterForeground() {
     if (!launched_ || !inBackground_ || !delegate_) return;
     inBackground_ = false;
+    // A surface may come back without the frame it showed, whatever the delegate does.
+    if (Renderer* renderer = getRenderer()) renderer->requestRedraw();
     delegate_->applicationWillEnterForeground();
 }
 

@@ -12,6 +12,7 @@
 #include "engine/render/gl/GlRenderDevice.h"
 #include "engine/render/null/NullRenderDevice.h"
 #include "engine/scene/Director.h"
+#include "render/FrameRecorder.h"
 
 namespace engine {
 
@@ -221,7 +222,8 @@ void Renderer::Impl::flatten(Pass& pass, uint32_t list, int level, bool inMask) 
 
 Renderer::Renderer() : Renderer(std::make_unique<NullRenderDevice>()) {}
 
-Renderer::Renderer(std::unique_ptr<RenderDevice> device) : device_(std::move(device)), impl_(std::make_unique<Impl>()) {
+Renderer::Renderer(std::unique_ptr<RenderDevice> device)
+    : device_(std::move(device)), recorder_(std::make_unique<FrameRecorder>()), impl_(std::make_unique<Impl>()) {
     if (!device_) device_ = std::make_unique<NullRenderDevice>();
     active_ = device_.get();
     impl_->passes.push_back(std::make_unique<Pass>());
@@ -276,18 +278,44 @@ void Renderer::endFrame() {
         logTagged(LogLevel::Warning, "render", "a clip was left open at the end of the frame");
         impl_->clipDepthPerPass[0] = 0;
     }
-    const bool skip = drawOnlyCapturedFrames_ && impl_->captures.empty() && !device_->isNull();
-    if (skip) {
-        if (!skipDevice_) skipDevice_ = std::make_unique<NullRenderDevice>(device_->getDrawableSize());
-        active_ = skipDevice_.get();
-    }
-    executePass(*impl_->passes[0]);
-    active_ = device_.get();
+    const bool drawn = drawScreen(*impl_->passes[0]);
     impl_->passes[0]->reset();
     inFrame_ = false;
     ++framesDrawn_;
-    if (skip) return;  // nothing waits for this frame, and nothing was drawn to present
+    if (!drawn) return;  // nothing was drawn to present, and no capture waits for this frame
     ++framesPresented_;
+    presentWithCaptures();
+}
+
+bool Renderer::drawScreen(Pass& pass) {
+    const bool captureWaits = !impl_->captures.empty();
+    if (drawOnlyCapturedFrames_ && !captureWaits && !device_->isNull()) {
+        // The device keeps the frame it drew last, which the recorder still describes.
+        if (!skipDevice_) skipDevice_ = std::make_unique<NullRenderDevice>(device_->getDrawableSize());
+        active_ = skipDevice_.get();
+        executePass(pass);
+        active_ = device_.get();
+        return false;
+    }
+    if (!skipUnchangedFrames_ || device_->isNull()) {
+        executePass(pass);
+        recorder_->forget();
+        return true;
+    }
+    recorder_->begin(device_->getDrawableSize());
+    active_ = recorder_.get();
+    executePass(pass);
+    active_ = device_.get();
+    if (!captureWaits && recorder_->matchesLast()) {
+        ++framesUnchanged_;
+        return false;
+    }
+    recorder_->replay(*device_);
+    recorder_->keep();
+    return true;
+}
+
+void Renderer::presentWithCaptures() {
     // Captures read the frame before it is presented; their callbacks run after.
     impl_->runningCaptures.swap(impl_->captures);
     std::vector<bool> results;
@@ -316,6 +344,13 @@ void Renderer::endFrame() {
     }
     impl_->runningCaptures.clear();
 }
+
+void Renderer::setSkipUnchangedFrames(bool on) {
+    skipUnchangedFrames_ = on;
+    recorder_->forget();
+}
+
+void Renderer::requestRedraw() { recorder_->forget(); }
 
 void Renderer::submitQuads(Texture2D* texture, const ProgramState* state, BlendFunc blend, const Quad* quads,
                            size_t count, float globalZ) {
@@ -426,7 +461,10 @@ void Renderer::popRenderTarget() {
         return;
     }
     Pass& pass = *impl_->passes[impl_->depth];
-    if (pass.target) executePass(pass);
+    if (pass.target) {
+        executePass(pass);
+        pass.target->touchContent();  // what the screen shows of it may change
+    }
     pass.reset();
     --impl_->depth;
 }

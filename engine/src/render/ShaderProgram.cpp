@@ -1,10 +1,17 @@
 #include "engine/render/ShaderProgram.h"
 
+#include <atomic>
+
 #include "engine/base/Log.h"
 #include "render/ShaderSources.h"
 #include "engine/storage/FileUtils.h"
 
 namespace engine {
+
+ShaderProgram::ShaderProgram() {
+    static std::atomic<uint64_t> last{0};
+    serial_ = ++last;
+}
 
 ShaderProgram::~ShaderProgram() = default;
 

@@ -1,6 +1,7 @@
 #include "engine/render/Texture2D.h"
 
 #include <algorithm>
+#include <atomic>
 #include <condition_variable>
 #include <deque>
 #include <functional>
@@ -96,6 +97,11 @@ struct Texture2D::Decoding {
 
 Texture2D::~Texture2D() = default;
 
+uint64_t Texture2D::newContentStamp() {
+    static std::atomic<uint64_t> last{0};
+    return ++last;
+}
+
 Texture2D* Texture2D::createDecoding(std::vector<uint8_t> bytes, int width, int height, const std::string& path) {
     auto* texture = new Texture2D();
     texture->path_ = path;
@@ -124,6 +130,7 @@ void Texture2D::unloadPixels() {
     pixels_.clear();
     gpu_.reset();
     unloaded_ = true;
+    touchContent();  // what comes back is read from the file again
 }
 
 bool Texture2D::reloadPixels(bool inBackground) {
@@ -158,6 +165,7 @@ void Texture2D::finishDecoding() {
               decoded.error.c_str());
     pixels_ = Image(width_, height_);
     fillCheckerboard(pixels_);
+    touchContent();
     path_.clear();  // nothing to read again: the checkerboard stays in memory
 }
 
@@ -244,6 +252,7 @@ void Texture2D::updateWithImage(Image image, bool premultiplied) {
     height_ = image.height();
     pixels_ = std::move(image);
     ++contentVersion_;
+    touchContent();
 }
 
 const Image& Texture2D::pixelsForUpload() {

@@ -209,6 +209,13 @@ void Director::startAnimation() {
     if (animating_) return;
     animating_ = true;
     resumed_ = true;
+    // Back from the background: the surface may have lost the frame it showed.
+    if (renderer_) renderer_->requestRedraw();
+}
+
+void Director::setRenderer(Renderer* renderer) {
+    renderer_ = renderer;
+    if (renderer_) renderer_->requestRedraw();
 }
 
 void Director::mainLoop(float dt) { runFrame(dt); }
@@ -343,6 +350,8 @@ void Director::setDesignResolutionSize(const Size& canvas, ResolutionPolicy poli
 }
 
 void Director::updateViewport() {
+    // The frame on the surface was drawn for the old sizes.
+    if (renderer_) renderer_->requestRedraw();
     // Show all: uniform scale so the whole canvas fits, centred, bars on the other axis.
     viewScale_ = std::min(frameSize_.width / designSize_.width, frameSize_.height / designSize_.height);
     float width = designSize_.width * viewScale_;

@@ -34,6 +34,9 @@
 // Render targets: pushRenderTarget(texture, clear); visits; popRenderTarget() draws what was
 // queued into the texture at once (its own sort and batches, projection = texture pixels).
 //
+// A screen frame that would draw what the last one drawn did is left undrawn (see
+// setSkipUnchangedFrames): a window at rest costs the frame's logic and its pass, not the drawing.
+//
 // The screen frame maps the design canvas onto the director's show-all viewport: the bars around
 // it are cleared to black.
 
@@ -49,6 +52,7 @@
 
 namespace engine {
 
+class FrameRecorder;
 class GraphicsSurface;
 class Image;
 class ProgramState;
@@ -112,6 +116,24 @@ public:
     // Screen frames that went through the device (all of them unless frames are skipped).
     uint64_t getFramesPresented() const { return framesPresented_; }
 
+    // A screen frame that would draw exactly what the last frame drawn on the device did is not
+    // drawn: no device call, no present, and the surface keeps showing that frame. "The same" is
+    // decided from the device calls the frame's pass makes, recorded with everything they read
+    // (the canvas, the viewport and the surface size, the quads' vertices, what custom commands
+    // draw, the textures with their contents and sampling, the programs and their uniforms,
+    // blending, clipping); render-target passes always draw, and a texture drawn into counts as
+    // changed. The pass itself runs every frame (custom callbacks and statistics included). A
+    // frame a capture waits for is always drawn. On by default; the null device draws nothing
+    // anyway and records nothing.
+    void setSkipUnchangedFrames(bool on);
+    bool isSkippingUnchangedFrames() const { return skipUnchangedFrames_; }
+    // The next screen frame goes through the device whatever it draws: the surface may no longer
+    // show the last frame drawn (it is new, was resized or recreated, the application came back
+    // from the background, a window was uncovered).
+    void requestRedraw();
+    // Screen frames left undrawn because they were the same as the last one drawn.
+    uint64_t getFramesUnchanged() const { return framesUnchanged_; }
+
     // --- View ----------------------------------------------------------------------------------
     // By default the canvas and viewport are the director's (design size, getViewport()). Tests
     // and tools may fix them here instead.
@@ -141,17 +163,22 @@ private:
     struct Impl;
     Pass& currentPass();
     void executePass(Pass& pass);
-    void runCaptures();
+    // Draws the screen pass on the device (false: left undrawn, nothing to present).
+    bool drawScreen(Pass& pass);
+    void presentWithCaptures();
 
     std::unique_ptr<RenderDevice> device_;
     std::unique_ptr<RenderDevice> skipDevice_;  // the null device skipped screen frames draw on
+    std::unique_ptr<FrameRecorder> recorder_;   // the screen pass's calls, to compare with the last frame's
     RenderDevice* active_ = nullptr;            // where the pass being executed draws
     std::unique_ptr<Impl> impl_;
     RenderStats stats_;
     uint64_t framesDrawn_ = 0;
     uint64_t framesPresented_ = 0;
+    uint64_t framesUnchanged_ = 0;
     bool inFrame_ = false;
     bool drawOnlyCapturedFrames_ = false;
+    bool skipUnchangedFrames_ = true;
 };
 
 }  // namespace engine

@@ -13,6 +13,7 @@
 // link writes one log line (with the compiler's message) and draws as the default sprite program.
 
 #include <array>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -39,6 +40,8 @@ public:
     const std::string& getName() const { return name_; }
     const std::string& getVertexSource() const { return vertexSource_; }
     const std::string& getFragmentSource() const { return fragmentSource_; }
+    // A number no other program of the run has (a program's sources never change).
+    uint64_t getSerial() const { return serial_; }
 
     // Set by the backend: true after a failed compile or link (the program draws as the default).
     bool hasFailed() const { return failed_; }
@@ -51,7 +54,8 @@ public:
     ~ShaderProgram() override;
 
 private:
-    ShaderProgram() = default;
+    ShaderProgram();
+    uint64_t serial_ = 0;
     std::string name_;
     std::string vertexSource_;
     std::string fragmentSource_;

@@ -99,6 +99,12 @@ public:
     // Called after a successful upload: frees the memory copy when the file can give it back.
     void didUpload();
     uint32_t getContentVersion() const { return contentVersion_; }
+    // Changes whenever the pixels may change (replaced, given up to be read again from the file,
+    // drawn into as a render target), and is never the same for two textures: two frames that draw
+    // the same stamps read the same pixels.
+    uint64_t getContentStamp() const { return contentStamp_; }
+    // The pixels changed where the texture cannot see it: the renderer drew into a render target.
+    void touchContent() { contentStamp_ = newContentStamp(); }
     uint32_t getParamsVersion() const { return paramsVersion_; }
     GpuResource* getGpu() const { return gpu_.get(); }
     void setGpu(std::unique_ptr<GpuResource> gpu) { gpu_ = std::move(gpu); }
@@ -109,6 +115,7 @@ public:
 private:
     struct Decoding;
     Texture2D() = default;
+    static uint64_t newContentStamp();
     void startDecoding(std::vector<uint8_t> bytes);
     void readFile();
 
@@ -121,6 +128,7 @@ private:
     bool unloaded_ = false;
     uint32_t contentVersion_ = 1;
     uint32_t paramsVersion_ = 1;
+    uint64_t contentStamp_ = newContentStamp();
     std::unique_ptr<GpuResource> gpu_;
     std::unique_ptr<Decoding> decoding_;
 };

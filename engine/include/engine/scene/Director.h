@@ -99,7 +99,10 @@ public:
     EventDispatcher& getEventDispatcher() { return *eventDispatcher_; }
     MainThreadQueue& getMainThreadQueue() { return mainThreadQueue_; }
     void runOnMainThread(std::function<void()> work) { mainThreadQueue_.post(std::move(work)); }
-    void setRenderer(Renderer* renderer) { renderer_ = renderer; }
+    // The renderer frames draw through (null: none). A renderer given here draws its next frame
+    // whatever it shows, as it does after a change of frame size or design resolution and when
+    // the animation starts again: the surface may not show what it drew last.
+    void setRenderer(Renderer* renderer);
     Renderer* getRenderer() const { return renderer_; }
 
     // Called every frame after the updates with the frame's dt (the audio engine's clock).
