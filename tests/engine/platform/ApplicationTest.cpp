@@ -19,6 +19,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/storage/FileUtils.h"
 #include "engine/storage/Store.h"
+#include "support/CallLogDevice.h"
 #include "support/CapturedLog.h"
 #include "support/TempDir.h"
 
@@ -177,6 +178,33 @@ TEST_F(ApplicationTest, BackgroundAndForegroundReachTheDelegateOncePerChange) {
     app.enterForeground();
     EXPECT_EQ(journal_, (Journal{"game background", "game foreground"}));
     EXPECT_TRUE(Director::getInstance()->isAnimating());
+}
+
+// A delegate whose background and foreground leave the animation running, as a host's may.
+class KeepsAnimating : public TestDelegate {
+public:
+    using TestDelegate::TestDelegate;
+    void applicationDidEnterBackground() override {}
+    void applicationWillEnterForeground() override {}
+};
+
+TEST_F(ApplicationTest, BackInTheForegroundTheNextFrameIsDrawnWhateverTheDelegateDoes) {
+    Application app(config());
+    auto device = std::make_unique<testsupport::CallLogDevice>(Size{1920, 1080});
+    testsupport::CallLogDevice* counted = device.get();
+    app.setView(std::make_unique<WindowView>("counted", std::make_unique<Renderer>(std::move(device)), nullptr,
+                                             Size{1920, 1080}));
+    app.setDelegate(std::make_unique<KeepsAnimating>(journal_, "game"));
+    ASSERT_TRUE(app.launch());
+    app.stepFrame();
+    app.stepFrame();
+    EXPECT_EQ(counted->presents, 1u) << "an empty scene at rest is drawn once";
+    app.enterBackground();
+    app.stepFrame();
+    EXPECT_EQ(counted->presents, 1u);
+    app.enterForeground();
+    app.stepFrame();
+    EXPECT_EQ(counted->presents, 2u) << "the surface may have lost its frame";
 }
 
 TEST_F(ApplicationTest, HeadlessRunsReadTheVirtualClockAndTheSeededSource) {

@@ -1,8 +1,12 @@
 // The draw pass reuses its memory: once warmed up, a frame of sprites, a batch node, clipping,
 // a render texture, a colour layer and a custom command allocates nothing. Counted on the null
-// device, so only the engine's own code is measured (GL drivers allocate as they please).
+// device, so only the engine's own code is measured (GL drivers allocate as they please), and on
+// a device that is not the null one, where each frame is recorded, compared with the last one
+// drawn, and replayed when it changed.
 
 #include <gtest/gtest.h>
+
+#include <memory>
 
 #include "AllocationCounter.h"
 #include "engine/render/ClippingNode.h"
@@ -16,6 +20,7 @@
 #include "engine/scene/Director.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Scene.h"
+#include "support/CallLogDevice.h"
 #include "support/Harness.h"
 
 using namespace engine;
@@ -94,6 +99,52 @@ TEST(RendererAllocation, SteadyStateFramesAllocateNothing) {
     EXPECT_EQ(renderer->getStats().clips, 1u);
 
     brush->release();
+    harness.director()->setRenderer(nullptr);
+}
+
+TEST(RendererAllocation, FramesComparedWithTheLastDrawnAllocateNothing) {
+    testsupport::Harness harness;
+    RefPtr<Texture2D> atlas = Texture2D::createWithImage(Image(64, 64, Color4B{255, 0, 0, 255}), true);
+    auto device = std::make_unique<testsupport::CallLogDevice>(Size{320, 180});
+    testsupport::CallLogDevice* counted = device.get();
+    Renderer renderer(std::move(device));
+    renderer.setView({320, 180}, Rect{0, 0, 320, 180});
+    harness.director()->setRenderer(&renderer);
+    Scene* scene = harness.runScene();
+    scene->addChild(LayerColor::create(Color4B{10, 20, 30, 255}));
+    std::vector<Sprite*> sprites;
+    for (int i = 0; i < 100; ++i) {
+        Sprite* s = Sprite::createWithTexture(atlas.get(), Rect{0, 0, 16, 16});
+        s->setPosition(static_cast<float>(3 * i), 50);
+        scene->addChild(s);
+        sprites.push_back(s);
+    }
+    ClippingNode* clip = ClippingNode::create(Sprite::createWithTexture(atlas.get()));
+    clip->setAlphaThreshold(0.05f);
+    clip->addChild(Sprite::createWithTexture(atlas.get()));
+    scene->addChild(clip);
+    harness.stepFrames(3);
+
+    // Frames at rest, then frames where a sprite moves (each is drawn), then at rest again.
+    int frame = 0;
+    auto steps = [&](int count, bool moving) {
+        for (int i = 0; i < count; ++i) {
+            if (moving) sprites[7]->setPosition(static_cast<float>(frame % 50), 80);
+            ++frame;
+            harness.stepFrames(1);
+        }
+    };
+    steps(3, true);
+    steps(3, false);
+    ASSERT_TRUE(memorytest::counterIsLive());
+    const size_t presents = counted->presents;
+    memorytest::startCounting();
+    steps(10, false);
+    steps(10, true);
+    steps(10, false);
+    memorytest::stopCounting();
+    EXPECT_EQ(memorytest::countedAllocations(), 0);
+    EXPECT_EQ(counted->presents, presents + 10) << "the moving frames only";
     harness.director()->setRenderer(nullptr);
 }
 
