@@ -11,9 +11,9 @@
 //
 // Triangles that lie wholly outside the clip volume (beyond one of its sides, under the projection
 // in force) cover no pixel: such quads, and custom triangle draws all of whose vertices lie beyond
-// one side, are left out of the record and so of the drawing. Nodes parked far off the canvas
-// (a curtain's vehicle with its turning wheels and its smoke) then neither cost drawing nor make
-// an unchanged picture look changed. Points and lines are always kept (they have a size).
+// one side, are left out of the record and so of the drawing. Nodes parked far off the canvas and
+// still animated (turning, emitting particles) then neither cost drawing nor make an unchanged
+// picture look changed. Points and lines are always kept (they have a size).
 //
 //     recorder.begin(device.getDrawableSize());
 //     ... the pass, drawing on the recorder ...
