@@ -2,17 +2,15 @@
 
 #include "engine/actions/Actions.h"
 #include "engine/audio/AudioEngine.h"
-#include "engine/input/EventDispatcher.h"
-#include "engine/input/EventListenerTouchOneByOne.h"
 #include "engine/input/Touch.h"
 #include "engine/render/SpriteFrameCache.h"
-#include "engine/scene/Director.h"
 #include "game/day/Activity.h"
 #include "game/day/GameLayer.h"
 #include "game/foundation/CustomGlobals.h"
 #include "game/foundation/effects/Shake.h"
 #include "game/monster/Monster.h"
 #include "game/objects/FollowableObject.h"
+#include "game/objects/PropTouchListener.h"
 
 namespace {
 
@@ -44,10 +42,7 @@ bool AlarmClock::initAlarmClock() {
     addChild(hand);
     startTicking(normalTurn, normalWait);
 
-    engine::EventListenerTouchOneByOne* listener = engine::EventListenerTouchOneByOne::create();
-    listener->setSwallowTouches(true);
-    listener->onTouchBegan = [this](engine::Touch* touch) { return onTouchBegan(touch); };
-    engine::Director::getInstance()->getEventDispatcher().addEventListenerWithSceneGraphPriority(listener, this);
+    addPropTouchListener(this, Swallow::yes, &AlarmClock::onTouchBegan);
     return true;
 }
 

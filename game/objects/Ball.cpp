@@ -5,6 +5,7 @@
 #include "engine/render/SpriteFrameCache.h"
 #include "game/foundation/CustomGlobals.h"
 #include "game/monster/Monster.h"
+#include "game/objects/PropTouchListener.h"
 
 Ball* Ball::create() {
     auto* ball = new Ball();
@@ -22,7 +23,7 @@ void Ball::build() {
     body->setRotationEnable(rotationEnabled);
     body->setLinearDamping(linearDamping);
     setPhysicsBody(body);
-    addBaseTouchListener(true);
+    addPropTouchListener(this, Swallow::yes, &Ball::grab, &Ball::drag, &Ball::drop);
     scheduleUpdate();
 }
 

@@ -2,15 +2,13 @@
 
 #include "engine/actions/Actions.h"
 #include "engine/audio/AudioEngine.h"
-#include "engine/input/EventDispatcher.h"
-#include "engine/input/EventListenerTouchOneByOne.h"
 #include "engine/input/Touch.h"
 #include "engine/render/SpriteFrameCache.h"
-#include "engine/scene/Director.h"
 #include "game/day/Activity.h"
 #include "game/foundation/CustomGlobals.h"
 #include "game/objects/FollowableObject.h"
 #include "game/monster/Monster.h"
+#include "game/objects/PropTouchListener.h"
 
 bool Blanket::isActivated = false;
 
@@ -24,10 +22,7 @@ Blanket* Blanket::create() {
 bool Blanket::initBlanket() {
     initWithSpriteFrame(engine::SpriteFrameCache::shared().getSpriteFrameByName("wakeup_blanket.png"));
     isActivated = false;
-    engine::EventListenerTouchOneByOne* listener = engine::EventListenerTouchOneByOne::create();
-    listener->setSwallowTouches(true);
-    listener->onTouchBegan = [this](engine::Touch* touch) { return onTouchBegan(touch); };
-    engine::Director::getInstance()->getEventDispatcher().addEventListenerWithSceneGraphPriority(listener, this);
+    addPropTouchListener(this, Swallow::yes, &Blanket::onTouchBegan);
     return true;
 }
 

@@ -3,17 +3,14 @@
 #include <vector>
 
 #include "engine/actions/Actions.h"
-#include "engine/base/Log.h"
-#include "engine/input/EventDispatcher.h"
-#include "engine/input/EventListenerTouchOneByOne.h"
 #include "engine/input/Touch.h"
 #include "engine/physics/PhysicsBody.h"
 #include "engine/physics/PhysicsShape.h"
-#include "engine/scene/Director.h"
 #include "game/day/activities/ActivityFarmApplePie.h"
 #include "game/foundation/CustomGlobals.h"
 #include "game/objects/Microwave.h"
 #include "game/objects/PhysicsCategories.h"
+#include "game/objects/PropTouchListener.h"
 
 using engine::Vec2;
 
@@ -45,16 +42,7 @@ bool Bowl::init() {
     setSpriteFrame("applepie_bowl.png");
     addPhysicsBody();
 
-    engine::EventListenerTouchOneByOne* listener = engine::EventListenerTouchOneByOne::create();
-    listener->setSwallowTouches(true);
-    listener->onTouchBegan = [this](engine::Touch* touch) { return grab(touch); };
-    listener->onTouchMoved = [this](engine::Touch* touch) { drag(touch); };
-    listener->onTouchEnded = [this](engine::Touch* touch) { onTouchEnded(touch); };
-    listener->onTouchCancelled = [this](engine::Touch* touch) {
-        engine::log("%s", "onTouchCancelled");
-        onTouchEnded(touch);
-    };
-    engine::Director::getInstance()->getEventDispatcher().addEventListenerWithSceneGraphPriority(listener, this);
+    addPropTouchListener(this, Swallow::yes, &Bowl::grab, &Bowl::drag, &Bowl::onTouchEnded);
 
     setName("bowl");
     setTag(ingredientTag);

@@ -5,18 +5,16 @@
 #include "engine/actions/Actions.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/Random.h"
-#include "engine/input/EventDispatcher.h"
-#include "engine/input/EventListenerTouchOneByOne.h"
 #include "engine/input/Touch.h"
 #include "engine/physics/PhysicsBody.h"
 #include "engine/render/Label.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/SpriteFrameCache.h"
-#include "engine/scene/Director.h"
 #include "game/day/activities/ActivityAfterSchoolKarate.h"
 #include "game/foundation/CustomGlobals.h"
 #include "game/monster/Monster.h"
 #include "game/objects/PhysicsCategories.h"
+#include "game/objects/PropTouchListener.h"
 
 int Brick::brickNumber = 0;
 
@@ -42,10 +40,7 @@ void Brick::build() {
     PhysicsCategories::apply(body, PhysicsCategories::thrown);
     setPhysicsBody(body);
 
-    engine::EventListenerTouchOneByOne* listener = engine::EventListenerTouchOneByOne::create();
-    listener->setSwallowTouches(false);
-    listener->onTouchBegan = [this](engine::Touch* touch) { return onTouchBegan(touch); };
-    engine::Director::getInstance()->getEventDispatcher().addEventListenerWithSceneGraphPriority(listener, this);
+    addPropTouchListener(this, Swallow::no, &Brick::onTouchBegan);
 
     const float turn = static_cast<float>(engine::platformRandom() % 7 + 3);
     runAction(engine::RepeatForever::create(engine::RotateBy::create(turn, 360)));

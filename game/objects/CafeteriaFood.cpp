@@ -1,19 +1,16 @@
 #include "game/objects/CafeteriaFood.h"
 
 #include "engine/actions/Actions.h"
-#include "engine/base/Log.h"
-#include "engine/input/EventDispatcher.h"
-#include "engine/input/EventListenerTouchOneByOne.h"
 #include "engine/input/Touch.h"
 #include "engine/physics/PhysicsBody.h"
 #include "engine/physics/PhysicsShape.h"
 #include "engine/render/SpriteFrameCache.h"
-#include "engine/scene/Director.h"
 #include "game/day/GameLayer.h"
 #include "game/day/activities/ActivityCafeteria.h"
 #include "game/foundation/CustomGlobals.h"
 #include "game/monster/Monster.h"
 #include "game/monster/MonsterMouth.h"
+#include "game/objects/PropTouchListener.h"
 
 using engine::Vec2;
 
@@ -32,13 +29,8 @@ void CafeteriaFood::init(const std::string& frameName, const std::vector<Outline
     dragForceFactor = dragForcePerMass;
     setTag(Monster::idleFollowTag);
 
-    engine::EventListenerTouchOneByOne* listener = engine::EventListenerTouchOneByOne::create();
-    listener->setSwallowTouches(true);
-    listener->onTouchBegan = [this](engine::Touch* touch) { return onTouchBegan(touch); };
-    listener->onTouchMoved = [this](engine::Touch* touch) { onTouchMoved(touch); };
-    listener->onTouchEnded = [this](engine::Touch* touch) { onTouchEnded(touch); };
-    listener->onTouchCancelled = [this](engine::Touch* touch) { onTouchCancelled(touch); };
-    engine::Director::getInstance()->getEventDispatcher().addEventListenerWithSceneGraphPriority(listener, this);
+    addPropTouchListener(this, Swallow::yes, &CafeteriaFood::onTouchBegan, &CafeteriaFood::onTouchMoved,
+                                             &CafeteriaFood::onTouchEnded);
 
     engine::PhysicsBody* body = engine::PhysicsBody::create();
     body->setVelocityLimit(velocityLimit * CustomGlobals::deviceScaleFactor);
@@ -86,11 +78,6 @@ void CafeteriaFood::onTouchEnded(engine::Touch* touch) {
     if (isOtherTouch(touch)) return;
     drop(touch);
     isReleased = true;
-}
-
-void CafeteriaFood::onTouchCancelled(engine::Touch* touch) {
-    engine::log("%s", "onTouchCancelled");
-    onTouchEnded(touch);
 }
 
 // --- Eating ---------------------------------------------------------------------------------

@@ -2,14 +2,12 @@
 
 #include "engine/actions/Actions.h"
 #include "engine/audio/AudioEngine.h"
-#include "engine/input/EventDispatcher.h"
-#include "engine/input/EventListenerTouchOneByOne.h"
 #include "engine/input/Touch.h"
 #include "engine/render/SpriteFrameCache.h"
-#include "engine/scene/Director.h"
 #include "game/foundation/CustomGlobals.h"
 #include "game/foundation/CustomLayer.h"
 #include "game/objects/DispenserBubble.h"
+#include "game/objects/PropTouchListener.h"
 
 Dispenser* Dispenser::create() {
     auto* dispenser = new Dispenser();
@@ -20,10 +18,7 @@ Dispenser* Dispenser::create() {
 
 bool Dispenser::initDispenser() {
     initWithSpriteFrame(engine::SpriteFrameCache::shared().getSpriteFrameByName("bath_dispenser.png"));
-    engine::EventListenerTouchOneByOne* listener = engine::EventListenerTouchOneByOne::create();
-    listener->setSwallowTouches(true);
-    listener->onTouchBegan = [this](engine::Touch* touch) { return onTouchBegan(touch); };
-    engine::Director::getInstance()->getEventDispatcher().addEventListenerWithSceneGraphPriority(listener, this);
+    addPropTouchListener(this, Swallow::yes, &Dispenser::onTouchBegan);
     return true;
 }
 

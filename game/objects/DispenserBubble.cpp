@@ -5,14 +5,12 @@
 #include "engine/actions/Actions.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/Random.h"
-#include "engine/input/EventDispatcher.h"
-#include "engine/input/EventListenerTouchOneByOne.h"
 #include "engine/input/Touch.h"
 #include "engine/render/SpriteFrameCache.h"
-#include "engine/scene/Director.h"
 #include "game/foundation/CustomGlobals.h"
 #include "game/foundation/CustomLayer.h"
 #include "game/objects/Dispenser.h"
+#include "game/objects/PropTouchListener.h"
 
 DispenserBubble* DispenserBubble::create() {
     auto* bubble = new DispenserBubble();
@@ -33,10 +31,7 @@ bool DispenserBubble::initBubble() {
     popEffect->setCascadeOpacityEnabled(false);
     addChild(popEffect);
 
-    engine::EventListenerTouchOneByOne* listener = engine::EventListenerTouchOneByOne::create();
-    listener->setSwallowTouches(false);
-    listener->onTouchBegan = [this](engine::Touch* touch) { return onTouchBegan(touch); };
-    engine::Director::getInstance()->getEventDispatcher().addEventListenerWithSceneGraphPriority(listener, this);
+    addPropTouchListener(this, Swallow::no, &DispenserBubble::onTouchBegan);
     return true;
 }
 

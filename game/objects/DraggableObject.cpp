@@ -1,17 +1,14 @@
 #include "game/objects/DraggableObject.h"
 
-#include "engine/base/Log.h"
-#include "engine/input/EventDispatcher.h"
-#include "engine/input/EventListenerTouchOneByOne.h"
 #include "engine/input/Touch.h"
 #include "engine/physics/PhysicsBody.h"
 #include "engine/physics/PhysicsShape.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/render/SpriteFrameCache.h"
-#include "engine/scene/Director.h"
 #include "game/foundation/CustomGlobals.h"
 #include "game/foundation/CustomLayer.h"
 #include "game/monster/Monster.h"
+#include "game/objects/PropTouchListener.h"
 
 using engine::Vec2;
 
@@ -31,7 +28,7 @@ engine::PhysicsWorld* worldOf(const engine::Node* node) {
 DraggableObject* DraggableObject::createWithBody(const std::string& frameName, engine::PhysicsBody* body) {
     auto* object = new DraggableObject();
     object->initWithSpriteFrame(engine::SpriteFrameCache::shared().getSpriteFrameByName(frameName));
-    object->addBaseTouchListener(false);
+    addPropTouchListener(object, Swallow::no, &DraggableObject::grab, &DraggableObject::drag, &DraggableObject::drop);
     object->rotationEnabled = true;
     object->setTag(Monster::idleFollowTag);
     if (body) object->setPhysicsBody(body);
@@ -48,17 +45,6 @@ DraggableObject* DraggableObject::createEmpty() {
 }
 
 DraggableObject::~DraggableObject() { draggingLock.release(this); }
-
-engine::EventListenerTouchOneByOne* DraggableObject::addBaseTouchListener(bool swallow) {
-    engine::EventListenerTouchOneByOne* listener = engine::EventListenerTouchOneByOne::create();
-    listener->setSwallowTouches(swallow);
-    listener->onTouchBegan = [this](engine::Touch* touch) { return grab(touch); };
-    listener->onTouchMoved = [this](engine::Touch* touch) { drag(touch); };
-    listener->onTouchEnded = [this](engine::Touch* touch) { drop(touch); };
-    listener->onTouchCancelled = [this](engine::Touch* touch) { dropCancelled(touch); };
-    engine::Director::getInstance()->getEventDispatcher().addEventListenerWithSceneGraphPriority(listener, this);
-    return listener;
-}
 
 // --- The grab -------------------------------------------------------------------------------
 
@@ -141,12 +127,12 @@ void DraggableObject::drag(engine::Touch* touch) {
     anchor->setPosition(anchor->getParent()->convertToNodeSpace(touch->getLocation()));
 }
 
-// --- The release ----------------------------------------------------------------------------
-
-void DraggableObject::dropCancelled(engine::Touch* touch) {
-    engine::log("%s", "onTouchCancelled");
-    drop(touch);
+void DraggableObject::dragAndTrack(engine::Touch* touch) {
+    drag(touch);
+    if (!isOtherTouch(touch)) touchLocation = touch->getLocation();
 }
+
+// --- The release ----------------------------------------------------------------------------
 
 void DraggableObject::drop(engine::Touch* touch) {
     if (isOtherTouch(touch)) return;

@@ -12,10 +12,11 @@
 // anchor, turns the body's rotation back to `rotationEnabled` and lets the monster keep looking at
 // the prop for 2 s.
 //
-// Props build their own sprite, body and touch listener in their initialisers and call the three
-// base steps (grab, drag, drop) from their own handlers, before or after their own work. A prop
-// with a grab of its own (the cafeteria dishes, the toothbrush) calls canGrab, hitTest and
-// beginDrag, then the base drag and drop.
+// Props build their own sprite, body and touch listener in their initialisers (the listener with
+// addPropTouchListener, naming the base steps or their own handlers) and call the three base steps
+// (grab, drag, drop) from their own handlers, before or after their own work. A prop with a grab
+// of its own (the cafeteria dishes, the toothbrush) calls canGrab, hitTest and beginDrag, then the
+// base drag and drop.
 //
 // Only the touch that grabbed drags and drops the prop; another finger's events are ignored. The
 // prop keeps that touch's id and locations, never the engine's Touch object. A prop that leaves
@@ -33,7 +34,6 @@
 #include "game/objects/FollowableObject.h"
 
 namespace engine {
-class EventListenerTouchOneByOne;
 class PhysicsBody;
 class Touch;
 }  // namespace engine
@@ -63,10 +63,10 @@ public:
     bool grab(engine::Touch* touch);
     // Touch moved.
     void drag(engine::Touch* touch);
-    // Touch ended.
+    // Touch ended; the listener calls it on a cancel too, after the log line "onTouchCancelled".
     void drop(engine::Touch* touch);
-    // Touch cancelled: the log line "onTouchCancelled", then the release.
-    void dropCancelled(engine::Touch* touch);
+    // Touch moved, and touchLocation follows the dragging finger (the flour and the egg).
+    void dragAndTrack(engine::Touch* touch);
 
     // --- The grab's parts, for props with a grab of their own -------------------------------
     // The prop's activity (its parent) is active and no other drag holds the lock.
@@ -112,8 +112,6 @@ public:
 protected:
     DraggableObject() = default;
 
-    // A one-by-one listener at this node's scene-graph priority, bound to the three base steps.
-    engine::EventListenerTouchOneByOne* addBaseTouchListener(bool swallow);
     // The touch belongs to another finger than the one dragging.
     bool isOtherTouch(const engine::Touch* touch) const;
 

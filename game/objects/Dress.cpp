@@ -6,16 +6,14 @@
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
-#include "engine/input/EventDispatcher.h"
-#include "engine/input/EventListenerTouchOneByOne.h"
 #include "engine/input/Touch.h"
 #include "engine/render/SpriteFrameCache.h"
-#include "engine/scene/Director.h"
 #include "game/day/Activity.h"
 #include "game/day/ContextManager.h"
 #include "game/day/GameLayer.h"
 #include "game/monster/Monster.h"
 #include "game/monster/MonsterBody.h"
+#include "game/objects/PropTouchListener.h"
 
 using engine::Vec2;
 
@@ -58,13 +56,7 @@ Dress* Dress::create(DressType type, int index) {
     dress->index = index;
     dress->setName("dress");
 
-    engine::EventListenerTouchOneByOne* listener = engine::EventListenerTouchOneByOne::create();
-    listener->setSwallowTouches(true);
-    listener->onTouchBegan = [dress](engine::Touch* touch) { return dress->onTouchBegan(touch); };
-    listener->onTouchMoved = [dress](engine::Touch* touch) { dress->onTouchMoved(touch); };
-    listener->onTouchEnded = [dress](engine::Touch* touch) { dress->onTouchEnded(touch); };
-    listener->onTouchCancelled = [dress](engine::Touch* touch) { dress->onTouchCancelled(touch); };
-    engine::Director::getInstance()->getEventDispatcher().addEventListenerWithSceneGraphPriority(listener, dress);
+    addPropTouchListener(dress, Swallow::yes, &Dress::onTouchBegan, &Dress::onTouchMoved, &Dress::onTouchEnded);
     dress->scheduleUpdate();
     dress->autorelease();
     return dress;
@@ -147,11 +139,6 @@ void Dress::cleanup() {
 }
 
 // --- The release ----------------------------------------------------------------------------
-
-void Dress::onTouchCancelled(engine::Touch* touch) {
-    engine::log("%s", "onTouchCancelled");
-    onTouchEnded(touch);
-}
 
 void Dress::onTouchEnded(engine::Touch* touch) {
     if (!touch || touch->getId() != dragTouchId) return;

@@ -67,7 +67,6 @@ public:
     bool onTouchBegan(engine::Touch* touch);
     void onTouchMoved(engine::Touch* touch);
     void onTouchEnded(engine::Touch* touch);
-    void onTouchCancelled(engine::Touch* touch);
 
     // The chase.
     void update(float dt) override;

@@ -2,8 +2,6 @@
 
 #include "engine/actions/Actions.h"
 #include "engine/audio/AudioEngine.h"
-#include "engine/base/Log.h"
-#include "engine/input/EventListenerTouchOneByOne.h"
 #include "engine/input/Touch.h"
 #include "engine/physics/PhysicsBody.h"
 #include "engine/physics/PhysicsShape.h"
@@ -12,6 +10,7 @@
 #include "game/objects/Bowl.h"
 #include "game/objects/Flour.h"
 #include "game/objects/PhysicsCategories.h"
+#include "game/objects/PropTouchListener.h"
 
 using engine::Vec2;
 
@@ -63,10 +62,7 @@ void Egg::initIngredient(const std::string& frame, const std::string& name) {
     rotationEnabled = true;
     setPhysicsBody(makeBody(getContentSize()));
 
-    addBaseTouchListener(true)->onTouchMoved = [this](engine::Touch* touch) {
-        drag(touch);
-        if (!isOtherTouch(touch)) touchLocation = touch->getLocation();
-    };
+    addPropTouchListener(this, Swallow::yes, &Egg::grab, &Egg::dragAndTrack, &Egg::drop);
 
     setName(name);
     setTag(ingredientTag);

@@ -5,7 +5,6 @@
 
 #include "engine/actions/Actions.h"
 #include "engine/audio/AudioEngine.h"
-#include "engine/base/Log.h"
 #include "engine/base/Random.h"
 #include "engine/input/EventDispatcher.h"
 #include "engine/input/EventListenerTouchOneByOne.h"
@@ -15,6 +14,7 @@
 #include "game/day/activities/ActivityFarmFireFlies.h"
 #include "game/foundation/CustomGlobals.h"
 #include "game/monster/Monster.h"
+#include "game/objects/PropTouchListener.h"
 
 using engine::Vec2;
 
@@ -74,17 +74,8 @@ void Fireflie::activeTouchListener() {
     engine::EventDispatcher& dispatcher = engine::Director::getInstance()->getEventDispatcher();
     // One listener per free firefly: a previous one is replaced.
     if (touchListener) dispatcher.removeEventListener(touchListener);
-    engine::EventListenerTouchOneByOne* listener = engine::EventListenerTouchOneByOne::create();
-    listener->setSwallowTouches(true);
-    listener->onTouchBegan = [this](engine::Touch* touch) { return onTouchBegan(touch); };
-    listener->onTouchMoved = [this](engine::Touch* touch) { onTouchMoved(touch); };
-    listener->onTouchEnded = [this](engine::Touch* touch) { onTouchEnded(touch); };
-    listener->onTouchCancelled = [this](engine::Touch* touch) {
-        engine::log("%s", "onTouchCancelled");
-        onTouchEnded(touch);
-    };
-    dispatcher.addEventListenerWithSceneGraphPriority(listener, this);
-    touchListener = listener;
+    touchListener = addPropTouchListener(this, Swallow::yes, &Fireflie::onTouchBegan, &Fireflie::onTouchMoved,
+                                         &Fireflie::onTouchEnded);
 }
 
 bool Fireflie::onTouchBegan(engine::Touch* touch) {

@@ -2,18 +2,15 @@
 
 #include "engine/actions/Actions.h"
 #include "engine/audio/AudioEngine.h"
-#include "engine/base/Log.h"
-#include "engine/input/EventDispatcher.h"
-#include "engine/input/EventListenerTouchOneByOne.h"
 #include "engine/input/Touch.h"
 #include "engine/physics/PhysicsBody.h"
 #include "engine/render/ParticleSystem.h"
-#include "engine/scene/Director.h"
 #include "game/day/activities/ActivityFarmApplePie.h"
 #include "game/foundation/CustomGlobals.h"
 #include "game/objects/Apple.h"
 #include "game/objects/Bowl.h"
 #include "game/objects/PhysicsCategories.h"
+#include "game/objects/PropTouchListener.h"
 
 namespace {
 
@@ -44,19 +41,7 @@ bool Flour::init() {
     body->setEnabled(false);
     setPhysicsBody(body);
 
-    engine::EventListenerTouchOneByOne* listener = engine::EventListenerTouchOneByOne::create();
-    listener->setSwallowTouches(true);
-    listener->onTouchBegan = [this](engine::Touch* touch) { return onTouchBegan(touch); };
-    listener->onTouchMoved = [this](engine::Touch* touch) {
-        drag(touch);
-        if (!isOtherTouch(touch)) touchLocation = touch->getLocation();
-    };
-    listener->onTouchEnded = [this](engine::Touch* touch) { onTouchEnded(touch); };
-    listener->onTouchCancelled = [this](engine::Touch* touch) {
-        engine::log("%s", "onTouchCancelled");
-        onTouchEnded(touch);
-    };
-    engine::Director::getInstance()->getEventDispatcher().addEventListenerWithSceneGraphPriority(listener, this);
+    addPropTouchListener(this, Swallow::yes, &Flour::onTouchBegan, &Flour::dragAndTrack, &Flour::onTouchEnded);
 
     pourParticles = engine::ParticleSystem::create("flour.plist");
     pourParticles->setScale(dsf);

@@ -1,20 +1,17 @@
 #include "game/objects/Food.h"
 
 #include "engine/actions/Actions.h"
-#include "engine/base/Log.h"
 #include "engine/base/Random.h"
-#include "engine/input/EventDispatcher.h"
-#include "engine/input/EventListenerTouchOneByOne.h"
 #include "engine/physics/PhysicsBody.h"
 #include "engine/physics/PhysicsShape.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/render/ClippingNode.h"
 #include "engine/render/SpriteFrameCache.h"
-#include "engine/scene/Director.h"
 #include "game/foundation/CustomGlobals.h"
 #include "game/foundation/CustomLayer.h"
 #include "game/monster/Monster.h"
 #include "game/monster/MonsterMouth.h"
+#include "game/objects/PropTouchListener.h"
 
 using engine::Vec2;
 
@@ -85,13 +82,7 @@ void Food::setUpBody(engine::PhysicsBody* body) {
 }
 
 void Food::addFoodTouchListener() {
-    engine::EventListenerTouchOneByOne* listener = engine::EventListenerTouchOneByOne::create();
-    listener->setSwallowTouches(true);
-    listener->onTouchBegan = [this](engine::Touch* touch) { return onTouchBegan(touch); };
-    listener->onTouchMoved = [this](engine::Touch* touch) { onTouchMoved(touch); };
-    listener->onTouchEnded = [this](engine::Touch* touch) { onTouchEnded(touch); };
-    listener->onTouchCancelled = [this](engine::Touch* touch) { onTouchCancelled(touch); };
-    engine::Director::getInstance()->getEventDispatcher().addEventListenerWithSceneGraphPriority(listener, this);
+    addPropTouchListener(this, Swallow::yes, &Food::onTouchBegan, &Food::onTouchMoved, &Food::onTouchEnded);
 }
 
 // --- Spice ----------------------------------------------------------------------------------
@@ -143,11 +134,6 @@ void Food::onTouchEnded(engine::Touch* touch) {
     if (isOtherTouch(touch)) return;
     drop(touch);
     isReleased = true;
-}
-
-void Food::onTouchCancelled(engine::Touch* touch) {
-    engine::log("%s", "onTouchCancelled");
-    onTouchEnded(touch);
 }
 
 // --- Eating ---------------------------------------------------------------------------------

@@ -80,7 +80,6 @@ public:
     bool onTouchBegan(engine::Touch* touch);
     void onTouchMoved(engine::Touch* touch);
     void onTouchEnded(engine::Touch* touch);
-    void onTouchCancelled(engine::Touch* touch);
 
     // The eating test.
     void update(float dt) override;

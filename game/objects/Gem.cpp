@@ -11,6 +11,7 @@
 #include "game/foundation/CustomGlobals.h"
 #include "game/monster/Monster.h"
 #include "game/objects/PhysicsCategories.h"
+#include "game/objects/PropTouchListener.h"
 
 using engine::Vec2;
 
@@ -103,6 +104,6 @@ bool Gem::init(int k) {
     sparkle->setPositionType(engine::ParticleSystem::PositionType::Relative);
     addChild(sparkle);
 
-    addBaseTouchListener(true);
+    addPropTouchListener(this, Swallow::yes, &Gem::grab, &Gem::drag, &Gem::drop);
     return true;
 }

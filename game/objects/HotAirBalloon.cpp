@@ -5,16 +5,14 @@
 #include "engine/actions/Actions.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/Random.h"
-#include "engine/input/EventDispatcher.h"
-#include "engine/input/EventListenerTouchOneByOne.h"
 #include "engine/input/Touch.h"
 #include "engine/physics/PhysicsBody.h"
 #include "engine/render/SpriteBatchNode.h"
-#include "engine/scene/Director.h"
 #include "game/day/activities/ActivitySchoolHotAir.h"
 #include "game/foundation/CustomGlobals.h"
 #include "game/monster/Monster.h"
 #include "game/objects/FollowableObject.h"
+#include "game/objects/PropTouchListener.h"
 
 using engine::Vec2;
 
@@ -65,17 +63,17 @@ bool HotAirBalloon::init() {
     body->setEnabled(false);
     setPhysicsBody(body);
 
-    engine::EventListenerTouchOneByOne* listener = engine::EventListenerTouchOneByOne::create();
-    listener->setSwallowTouches(true);
-    listener->onTouchBegan = [this](engine::Touch* touch) {
-        const auto* activity = dynamic_cast<const CustomLayer*>(getParent());
-        if (!activity || !activity->isActive()) return false;
-        if (!balloon->getBoundingBox().containsPoint(convertToNodeSpace(touch->getLocation()))) return false;
-        if (balloon->getNumberOfRunningActions() > 0) return false;
-        deflate();
-        return true;
-    };
-    engine::Director::getInstance()->getEventDispatcher().addEventListenerWithSceneGraphPriority(listener, this);
+    addPropTouchListener(this, Swallow::yes, &HotAirBalloon::onTouchBegan);
+    return true;
+}
+
+// A tap on the envelope lets one step of air out.
+bool HotAirBalloon::onTouchBegan(engine::Touch* touch) {
+    const auto* activity = dynamic_cast<const CustomLayer*>(getParent());
+    if (!activity || !activity->isActive()) return false;
+    if (!balloon->getBoundingBox().containsPoint(convertToNodeSpace(touch->getLocation()))) return false;
+    if (balloon->getNumberOfRunningActions() > 0) return false;
+    deflate();
     return true;
 }
 

@@ -14,6 +14,10 @@
 #include "engine/render/Sprite.h"
 #include "game/objects/ContactObject.h"
 
+namespace engine {
+class Touch;
+}  // namespace engine
+
 class FollowableObject;
 
 class HotAirBalloon : public engine::Sprite, public ContactObject {
@@ -51,6 +55,7 @@ protected:
     HotAirBalloon() = default;
 
 private:
+    bool onTouchBegan(engine::Touch* touch);
     bool isBusy() const;
     // The gaze marker's place above the envelope at an envelope scale.
     engine::Vec2 gazePoint(float scale) const;

@@ -3,15 +3,12 @@
 #include <cmath>
 
 #include "engine/actions/Actions.h"
-#include "engine/base/Log.h"
-#include "engine/input/EventDispatcher.h"
-#include "engine/input/EventListenerTouchOneByOne.h"
 #include "engine/input/Touch.h"
 #include "engine/physics/PhysicsBody.h"
-#include "engine/scene/Director.h"
 #include "game/foundation/CustomGlobals.h"
 #include "game/foundation/CustomLayer.h"
 #include "game/objects/HotAirBalloon.h"
+#include "game/objects/PropTouchListener.h"
 
 using engine::Vec2;
 
@@ -40,16 +37,8 @@ bool HotAirTank::init() {
     body->setEnabled(false);
     setPhysicsBody(body);
 
-    engine::EventListenerTouchOneByOne* listener = engine::EventListenerTouchOneByOne::create();
-    listener->setSwallowTouches(true);
-    listener->onTouchBegan = [this](engine::Touch* touch) { return onTouchBegan(touch); };
-    listener->onTouchMoved = [this](engine::Touch* touch) { onTouchMoved(touch); };
-    listener->onTouchEnded = [this](engine::Touch* touch) { onTouchEnded(touch); };
-    listener->onTouchCancelled = [this](engine::Touch* touch) {
-        engine::log("%s", "onTouchCancelled");
-        onTouchEnded(touch);
-    };
-    engine::Director::getInstance()->getEventDispatcher().addEventListenerWithSceneGraphPriority(listener, this);
+    addPropTouchListener(this, Swallow::yes, &HotAirTank::onTouchBegan, &HotAirTank::onTouchMoved,
+                                             &HotAirTank::onTouchEnded);
     scheduleUpdate();
     return true;
 }

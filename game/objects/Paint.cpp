@@ -1,12 +1,10 @@
 #include "game/objects/Paint.h"
 
 #include "engine/audio/AudioEngine.h"
-#include "engine/input/EventDispatcher.h"
-#include "engine/input/EventListenerTouchOneByOne.h"
 #include "engine/input/Touch.h"
 #include "engine/render/SpriteFrameCache.h"
-#include "engine/scene/Director.h"
 #include "game/day/activities/ActivityMuseumPaint.h"
+#include "game/objects/PropTouchListener.h"
 
 Paint* Paint::create(const std::string& onFrame, const std::string& offFrame, const engine::Color4F& color) {
     auto* paint = new Paint();
@@ -20,9 +18,7 @@ bool Paint::init(const std::string& on, const std::string& off, const engine::Co
     color = paintColor;
     onFrame = on;
     offFrame = off;
-    engine::EventListenerTouchOneByOne* listener = engine::EventListenerTouchOneByOne::create();
-    listener->onTouchBegan = [this](engine::Touch* touch) { return onTouchBegan(touch); };
-    engine::Director::getInstance()->getEventDispatcher().addEventListenerWithSceneGraphPriority(listener, this);
+    addPropTouchListener(this, Swallow::no, &Paint::onTouchBegan);
     return true;
 }
 

@@ -5,17 +5,14 @@
 
 #include "engine/actions/Actions.h"
 #include "engine/audio/AudioEngine.h"
-#include "engine/base/Log.h"
 #include "engine/base/Random.h"
-#include "engine/input/EventDispatcher.h"
-#include "engine/input/EventListenerTouchOneByOne.h"
 #include "engine/input/Touch.h"
 #include "engine/physics/PhysicsBody.h"
 #include "engine/render/ParticleSystem.h"
-#include "engine/scene/Director.h"
 #include "game/day/activities/ActivityFarmSheep.h"
 #include "game/foundation/CustomGlobals.h"
 #include "game/monster/Monster.h"
+#include "game/objects/PropTouchListener.h"
 #include "game/objects/Sheep.h"
 
 using engine::Vec2;
@@ -59,16 +56,7 @@ bool Razor::init() {
     body->setLinearDamping(linearDamping);
     setPhysicsBody(body);
 
-    engine::EventListenerTouchOneByOne* listener = engine::EventListenerTouchOneByOne::create();
-    listener->setSwallowTouches(true);
-    listener->onTouchBegan = [this](engine::Touch* touch) { return grab(touch); };
-    listener->onTouchMoved = [this](engine::Touch* touch) { onTouchMoved(touch); };
-    listener->onTouchEnded = [this](engine::Touch* touch) { onTouchEnded(touch); };
-    listener->onTouchCancelled = [this](engine::Touch* touch) {
-        engine::log("%s", "onTouchCancelled");
-        onTouchEnded(touch);
-    };
-    engine::Director::getInstance()->getEventDispatcher().addEventListenerWithSceneGraphPriority(listener, this);
+    addPropTouchListener(this, Swallow::yes, &Razor::grab, &Razor::onTouchMoved, &Razor::onTouchEnded);
 
     hairParticles = engine::ParticleSystem::create("sheepHairs.plist");
     hairParticles->setScale(dsf);

@@ -5,9 +5,7 @@
 
 #include "engine/actions/Actions.h"
 #include "engine/audio/AudioEngine.h"
-#include "engine/base/Log.h"
 #include "engine/base/Random.h"
-#include "engine/input/EventListenerTouchOneByOne.h"
 #include "engine/physics/PhysicsBody.h"
 #include "engine/physics/PhysicsShape.h"
 #include "engine/render/ParticleSystem.h"
@@ -18,6 +16,7 @@
 #include "game/monster/Monster.h"
 #include "game/objects/Gem.h"
 #include "game/objects/PhysicsCategories.h"
+#include "game/objects/PropTouchListener.h"
 
 using engine::Vec2;
 
@@ -90,7 +89,7 @@ bool Rock::init() {
     body->setLinearDamping(linearDamping);
     body->setEnabled(false);
 
-    addBaseTouchListener(true)->onTouchBegan = [this](engine::Touch* touch) { return onTouchBegan(touch); };
+    addPropTouchListener(this, Swallow::yes, &Rock::onTouchBegan, &Rock::drag, &Rock::drop);
     return true;
 }
 

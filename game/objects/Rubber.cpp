@@ -2,12 +2,10 @@
 
 #include "engine/actions/Actions.h"
 #include "engine/audio/AudioEngine.h"
-#include "engine/input/EventDispatcher.h"
-#include "engine/input/EventListenerTouchOneByOne.h"
 #include "engine/input/Touch.h"
 #include "engine/render/SpriteFrameCache.h"
-#include "engine/scene/Director.h"
 #include "game/day/activities/ActivityMuseumPaint.h"
+#include "game/objects/PropTouchListener.h"
 
 namespace {
 
@@ -26,9 +24,7 @@ Rubber* Rubber::create() {
 bool Rubber::init() {
     engine::Sprite::init();
     setSpriteFrame("paint_rubber.png");
-    engine::EventListenerTouchOneByOne* listener = engine::EventListenerTouchOneByOne::create();
-    listener->onTouchBegan = [this](engine::Touch* touch) { return onTouchBegan(touch); };
-    engine::Director::getInstance()->getEventDispatcher().addEventListenerWithSceneGraphPriority(listener, this);
+    addPropTouchListener(this, Swallow::no, &Rubber::onTouchBegan);
     return true;
 }
 

@@ -7,18 +7,16 @@
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
-#include "engine/input/EventDispatcher.h"
-#include "engine/input/EventListenerTouchOneByOne.h"
 #include "engine/input/Touch.h"
 #include "engine/physics/PhysicsBody.h"
 #include "engine/physics/PhysicsShape.h"
 #include "engine/physics/PhysicsShapeCache.h"
 #include "engine/render/SpriteFrameCache.h"
-#include "engine/scene/Director.h"
 #include "game/day/ContextManager.h"
 #include "game/foundation/CustomGlobals.h"
 #include "game/monster/Monster.h"
 #include "game/monster/MonsterMouth.h"
+#include "game/objects/PropTouchListener.h"
 
 using engine::Vec2;
 
@@ -46,13 +44,8 @@ bool RubberDuck::initDuck() {
     setTag(Monster::idleFollowTag);
     initPhysicsBody();
 
-    engine::EventListenerTouchOneByOne* listener = engine::EventListenerTouchOneByOne::create();
-    listener->setSwallowTouches(true);
-    listener->onTouchBegan = [this](engine::Touch* touch) { return onTouchBegan(touch); };
-    listener->onTouchMoved = [this](engine::Touch* touch) { onTouchMoved(touch); };
-    listener->onTouchEnded = [this](engine::Touch* touch) { onTouchEnded(touch); };
-    listener->onTouchCancelled = [this](engine::Touch* touch) { onTouchCancelled(touch); };
-    engine::Director::getInstance()->getEventDispatcher().addEventListenerWithSceneGraphPriority(listener, this);
+    addPropTouchListener(this, Swallow::yes, &RubberDuck::onTouchBegan, &RubberDuck::onTouchMoved,
+                                             &RubberDuck::onTouchEnded);
     return true;
 }
 
@@ -107,11 +100,6 @@ void RubberDuck::onTouchEnded(engine::Touch* touch) {
     if (isOtherTouch(touch)) return;
     drop(touch);
     if (Monster* monster = stageMonster(); monster && monster->state == MonsterState::Disgusted) monster->disgust(true);
-}
-
-void RubberDuck::onTouchCancelled(engine::Touch* touch) {
-    engine::log("%s", "onTouchCancelled");
-    onTouchEnded(touch);
 }
 
 void RubberDuck::quack() {

@@ -33,7 +33,6 @@ public:
     bool onTouchBegan(engine::Touch* touch);
     void onTouchMoved(engine::Touch* touch);
     void onTouchEnded(engine::Touch* touch);
-    void onTouchCancelled(engine::Touch* touch);
 
     // The squeak now playing (for 0.2 s), or the invalid id.
     int quackAudioId = ContactObject::noSound;

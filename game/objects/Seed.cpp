@@ -4,15 +4,12 @@
 #include <vector>
 
 #include "engine/actions/Actions.h"
-#include "engine/base/Log.h"
-#include "engine/input/EventDispatcher.h"
-#include "engine/input/EventListenerTouchOneByOne.h"
 #include "engine/physics/PhysicsBody.h"
 #include "engine/render/SpriteFrameCache.h"
-#include "engine/scene/Director.h"
 #include "game/foundation/CustomGlobals.h"
 #include "game/monster/Monster.h"
 #include "game/objects/Pot.h"
+#include "game/objects/PropTouchListener.h"
 
 using engine::Vec2;
 
@@ -43,16 +40,7 @@ bool Seed::init(int kind) {
     body->setEnabled(false);
     setPhysicsBody(body);
 
-    engine::EventListenerTouchOneByOne* listener = engine::EventListenerTouchOneByOne::create();
-    listener->setSwallowTouches(true);
-    listener->onTouchBegan = [this](engine::Touch* touch) { return onTouchBegan(touch); };
-    listener->onTouchMoved = [this](engine::Touch* touch) { drag(touch); };
-    listener->onTouchEnded = [this](engine::Touch* touch) { onTouchEnded(touch); };
-    listener->onTouchCancelled = [this](engine::Touch* touch) {
-        engine::log("%s", "onTouchCancelled");
-        onTouchEnded(touch);
-    };
-    engine::Director::getInstance()->getEventDispatcher().addEventListenerWithSceneGraphPriority(listener, this);
+    addPropTouchListener(this, Swallow::yes, &Seed::onTouchBegan, &Seed::drag, &Seed::onTouchEnded);
     scheduleUpdate();
     return true;
 }

@@ -5,19 +5,16 @@
 #include <vector>
 
 #include "engine/audio/AudioEngine.h"
-#include "engine/base/Log.h"
 #include "engine/base/Ref.h"
-#include "engine/input/EventDispatcher.h"
-#include "engine/input/EventListenerTouchOneByOne.h"
 #include "engine/input/Touch.h"
 #include "engine/physics/PhysicsBody.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/SpriteFrameCache.h"
-#include "engine/scene/Director.h"
 #include "game/foundation/CustomGlobals.h"
 #include "game/monster/Monster.h"
 #include "game/monster/MonsterBody.h"
 #include "game/objects/PhysicsCategories.h"
+#include "game/objects/PropTouchListener.h"
 #include "game/objects/Soap.h"
 
 using engine::Vec2;
@@ -54,13 +51,7 @@ bool Shower::initShower() {
     setPhysicsBody(body);
     PhysicsCategories::apply(body, PhysicsCategories::shower);
 
-    engine::EventListenerTouchOneByOne* listener = engine::EventListenerTouchOneByOne::create();
-    listener->setSwallowTouches(false);
-    listener->onTouchBegan = [this](engine::Touch* touch) { return onTouchBegan(touch); };
-    listener->onTouchMoved = [this](engine::Touch* touch) { onTouchMoved(touch); };
-    listener->onTouchEnded = [this](engine::Touch* touch) { onTouchEnded(touch); };
-    listener->onTouchCancelled = [this](engine::Touch* touch) { onTouchCancelled(touch); };
-    engine::Director::getInstance()->getEventDispatcher().addEventListenerWithSceneGraphPriority(listener, this);
+    addPropTouchListener(this, Swallow::no, &Shower::onTouchBegan, &Shower::onTouchMoved, &Shower::onTouchEnded);
     scheduleUpdate();
     return true;
 }
@@ -83,11 +74,6 @@ void Shower::onTouchEnded(engine::Touch* touch) {
     drop(touch);
     stopSpraying();
     stopFollowNow();
-}
-
-void Shower::onTouchCancelled(engine::Touch* touch) {
-    engine::log("%s", "onTouchCancelled");
-    onTouchEnded(touch);
 }
 
 void Shower::stopSpraying() {

@@ -4,16 +4,13 @@
 
 #include "engine/actions/Actions.h"
 #include "engine/audio/AudioEngine.h"
-#include "engine/base/Log.h"
 #include "engine/base/Random.h"
-#include "engine/input/EventDispatcher.h"
-#include "engine/input/EventListenerTouchOneByOne.h"
 #include "engine/input/Touch.h"
 #include "engine/render/SpriteFrameCache.h"
-#include "engine/scene/Director.h"
 #include "game/foundation/CustomLayer.h"
 #include "game/monster/Monster.h"
 #include "game/monster/MonsterBody.h"
+#include "game/objects/PropTouchListener.h"
 
 using engine::Vec2;
 
@@ -43,13 +40,7 @@ Soap* Soap::create() {
 bool Soap::initSoap() {
     initWithSpriteFrame(engine::SpriteFrameCache::shared().getSpriteFrameByName("bathtub_soap.png"));
     setTag(Monster::idleFollowTag);
-    engine::EventListenerTouchOneByOne* listener = engine::EventListenerTouchOneByOne::create();
-    listener->setSwallowTouches(true);
-    listener->onTouchBegan = [this](engine::Touch* touch) { return onTouchBegan(touch); };
-    listener->onTouchMoved = [this](engine::Touch* touch) { onTouchMoved(touch); };
-    listener->onTouchEnded = [this](engine::Touch* touch) { onTouchEnded(touch); };
-    listener->onTouchCancelled = [this](engine::Touch* touch) { onTouchCancelled(touch); };
-    engine::Director::getInstance()->getEventDispatcher().addEventListenerWithSceneGraphPriority(listener, this);
+    addPropTouchListener(this, Swallow::yes, &Soap::onTouchBegan, &Soap::onTouchMoved, &Soap::onTouchEnded);
     scheduleUpdate();
     return true;
 }
@@ -89,11 +80,6 @@ void Soap::onTouchEnded(engine::Touch* touch) {
         engine::EaseElasticOut::create(engine::MoveTo::create(homeDuration, homePosition), homeElasticPeriod),
         engine::CallFunc::create([this] { setGlobalZOrder(restZOrder); })));
     stopFollowNow();
-}
-
-void Soap::onTouchCancelled(engine::Touch* touch) {
-    engine::log("%s", "onTouchCancelled");
-    onTouchEnded(touch);
 }
 
 // --- Foam -----------------------------------------------------------------------------------

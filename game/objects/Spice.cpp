@@ -4,17 +4,14 @@
 
 #include "engine/actions/Actions.h"
 #include "engine/audio/AudioEngine.h"
-#include "engine/base/Log.h"
-#include "engine/input/EventDispatcher.h"
-#include "engine/input/EventListenerTouchOneByOne.h"
 #include "engine/input/Touch.h"
 #include "engine/physics/PhysicsBody.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/SpriteFrameCache.h"
-#include "engine/scene/Director.h"
 #include "game/foundation/CustomGlobals.h"
 #include "game/monster/Monster.h"
 #include "game/objects/Food.h"
+#include "game/objects/PropTouchListener.h"
 
 using engine::Vec2;
 
@@ -52,13 +49,7 @@ bool Spice::initWithFrame(const std::string& frameName) {
     body->setVelocityLimit(velocityLimit * dsf);
     setPhysicsBody(body);
 
-    engine::EventListenerTouchOneByOne* listener = engine::EventListenerTouchOneByOne::create();
-    listener->setSwallowTouches(true);
-    listener->onTouchBegan = [this](engine::Touch* touch) { return onTouchBegan(touch); };
-    listener->onTouchMoved = [this](engine::Touch* touch) { onTouchMoved(touch); };
-    listener->onTouchEnded = [this](engine::Touch* touch) { onTouchEnded(touch); };
-    listener->onTouchCancelled = [this](engine::Touch* touch) { onTouchCancelled(touch); };
-    engine::Director::getInstance()->getEventDispatcher().addEventListenerWithSceneGraphPriority(listener, this);
+    addPropTouchListener(this, Swallow::yes, &Spice::onTouchBegan, &Spice::onTouchMoved, &Spice::onTouchEnded);
     return true;
 }
 
@@ -91,11 +82,6 @@ void Spice::onTouchEnded(engine::Touch* touch) {
     turn->setTag(rotateActionTag);
     runAction(turn);
     if (returnHome) runAction(engine::MoveTo::create(homeDuration, homePosition));
-}
-
-void Spice::onTouchCancelled(engine::Touch* touch) {
-    engine::log("%s", "onTouchCancelled");
-    onTouchEnded(touch);
 }
 
 // --- Shaking --------------------------------------------------------------------------------

@@ -60,5 +60,4 @@ private:
     bool onTouchBegan(engine::Touch* touch);
     void onTouchMoved(engine::Touch* touch);
     void onTouchEnded(engine::Touch* touch);
-    void onTouchCancelled(engine::Touch* touch);
 };

@@ -5,17 +5,15 @@
 #include "engine/actions/Actions.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/Random.h"
-#include "engine/input/EventDispatcher.h"
-#include "engine/input/EventListenerTouchOneByOne.h"
 #include "engine/input/Touch.h"
 #include "engine/physics/PhysicsBody.h"
-#include "engine/scene/Director.h"
 #include "game/day/Activity.h"
 #include "game/day/GameLayer.h"
 #include "game/foundation/CustomGlobals.h"
 #include "game/monster/Monster.h"
 #include "game/objects/Food.h"
 #include "game/objects/PhysicsCategories.h"
+#include "game/objects/PropTouchListener.h"
 
 using engine::Vec2;
 
@@ -53,10 +51,7 @@ bool Toaster::initToaster() {
     PhysicsCategories::apply(body, PhysicsCategories::toaster);
     setPhysicsBody(body);
 
-    engine::EventListenerTouchOneByOne* listener = engine::EventListenerTouchOneByOne::create();
-    listener->setSwallowTouches(false);
-    listener->onTouchBegan = [this](engine::Touch* touch) { return onTouchBegan(touch); };
-    engine::Director::getInstance()->getEventDispatcher().addEventListenerWithSceneGraphPriority(listener, this);
+    addPropTouchListener(this, Swallow::no, &Toaster::onTouchBegan);
     return true;
 }
 

@@ -55,7 +55,6 @@ public:
     bool onTouchBegan(engine::Touch* touch);
     void onTouchMoved(engine::Touch* touch);
     void onTouchEnded(engine::Touch* touch);
-    void onTouchCancelled(engine::Touch* touch);
 
     // Leaving the scene also silences the brushing sound.
     void cleanup() override;

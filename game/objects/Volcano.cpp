@@ -4,15 +4,13 @@
 
 #include "engine/actions/Actions.h"
 #include "engine/audio/AudioEngine.h"
-#include "engine/input/EventDispatcher.h"
-#include "engine/input/EventListenerTouchOneByOne.h"
 #include "engine/input/Touch.h"
 #include "engine/render/Label.h"
-#include "engine/scene/Director.h"
 #include "game/day/activities/ActivitySchoolChemistry.h"
 #include "game/foundation/CustomGlobals.h"
 #include "game/foundation/effects/Shake.h"
 #include "game/objects/FollowableObject.h"
+#include "game/objects/PropTouchListener.h"
 #include "game/objects/VolcanoWheel.h"
 
 Volcano* Volcano::create() {
@@ -44,10 +42,7 @@ bool Volcano::init() {
     gazeTarget->setPosition(0, 0);
     addChild(gazeTarget);
 
-    engine::EventListenerTouchOneByOne* listener = engine::EventListenerTouchOneByOne::create();
-    listener->setSwallowTouches(true);
-    listener->onTouchBegan = [this](engine::Touch* touch) { return onTouchBegan(touch); };
-    engine::Director::getInstance()->getEventDispatcher().addEventListenerWithSceneGraphPriority(listener, this);
+    addPropTouchListener(this, Swallow::yes, &Volcano::onTouchBegan);
     return true;
 }
 

@@ -3,17 +3,14 @@
 #include <string>
 
 #include "engine/actions/Actions.h"
-#include "engine/base/Log.h"
-#include "engine/input/EventDispatcher.h"
-#include "engine/input/EventListenerTouchOneByOne.h"
 #include "engine/input/Touch.h"
 #include "engine/render/Animate.h"
 #include "engine/render/Animation.h"
 #include "engine/render/SpriteFrameCache.h"
-#include "engine/scene/Director.h"
 #include "game/foundation/CustomLayer.h"
 #include "game/monster/Monster.h"
 #include "game/objects/DraggableObject.h"
+#include "game/objects/PropTouchListener.h"
 
 using engine::Vec2;
 
@@ -35,12 +32,7 @@ void WaterCup::build() {
     for (int n = 1; n <= waterFrames; ++n) fillAnimation->addSpriteFrameWithName("lunch_water" + std::to_string(n) + ".png");
     fillAnimation->setDelayPerUnit(frameDelay);
 
-    engine::EventListenerTouchOneByOne* listener = engine::EventListenerTouchOneByOne::create();
-    listener->setSwallowTouches(true);
-    listener->onTouchBegan = [this](engine::Touch* touch) { return onTouchBegan(touch); };
-    listener->onTouchEnded = [this](engine::Touch* touch) { onTouchEnded(touch); };
-    listener->onTouchCancelled = [this](engine::Touch* touch) { onTouchCancelled(touch); };
-    engine::Director::getInstance()->getEventDispatcher().addEventListenerWithSceneGraphPriority(listener, this);
+    addPropTouchListener(this, Swallow::yes, &WaterCup::onTouchBegan, nullptr, &WaterCup::onTouchEnded);
     scheduleUpdate();
 }
 
@@ -70,11 +62,6 @@ void WaterCup::onTouchEnded(engine::Touch*) {
     DraggableObject::draggingLock.release(this);
     isReleased = true;
     if (monsterFollows) stopFollowAfter(followEndDelay);
-}
-
-void WaterCup::onTouchCancelled(engine::Touch* touch) {
-    engine::log("%s", "onTouchCancelled");
-    onTouchEnded(touch);
 }
 
 void WaterCup::update(float) {

@@ -30,7 +30,6 @@ public:
 
     bool onTouchBegan(engine::Touch* touch);
     void onTouchEnded(engine::Touch* touch);
-    void onTouchCancelled(engine::Touch* touch);
     // Starts the drain once the cup is full and the finger has lifted.
     void update(float dt) override;
 

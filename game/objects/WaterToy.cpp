@@ -5,9 +5,7 @@
 
 #include "engine/actions/Actions.h"
 #include "engine/audio/AudioEngine.h"
-#include "engine/base/Log.h"
 #include "engine/base/Random.h"
-#include "engine/input/EventListenerTouchOneByOne.h"
 #include "engine/input/Touch.h"
 #include "engine/physics/PhysicsBody.h"
 #include "engine/render/SpriteFrameCache.h"
@@ -16,6 +14,7 @@
 #include "game/foundation/CustomGlobals.h"
 #include "game/monster/Monster.h"
 #include "game/objects/PhysicsCategories.h"
+#include "game/objects/PropTouchListener.h"
 
 using engine::Vec2;
 
@@ -43,7 +42,7 @@ bool WaterToy::initWithIndex(int index) {
     setPhysicsBody(body);
     PhysicsCategories::apply(body, PhysicsCategories::waterToy);
 
-    addBaseTouchListener(true)->onTouchBegan = [this](engine::Touch* touch) { return onTouchBegan(touch); };
+    addPropTouchListener(this, Swallow::yes, &WaterToy::onTouchBegan, &WaterToy::drag, &WaterToy::drop);
     scheduleUpdate();
     return true;
 }

@@ -2,19 +2,16 @@
 
 #include <cmath>
 
-#include "engine/base/Log.h"
 #include "engine/base/Random.h"
-#include "engine/input/EventDispatcher.h"
-#include "engine/input/EventListenerTouchOneByOne.h"
 #include "engine/input/Touch.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/render/TextureCache.h"
-#include "engine/scene/Director.h"
 #include "game/day/activities/ActivityMuseumPaint.h"
 #include "game/foundation/CustomGlobals.h"
 #include "game/monster/Monster.h"
 #include "game/objects/FollowableObject.h"
+#include "game/objects/PropTouchListener.h"
 
 namespace {
 
@@ -52,15 +49,8 @@ bool WhiteBoard::init() {
     renderTexture->clear(0, 0, 0, 0);
     addChild(renderTexture);
 
-    engine::EventListenerTouchOneByOne* listener = engine::EventListenerTouchOneByOne::create();
-    listener->onTouchBegan = [this](engine::Touch* touch) { return onTouchBegan(touch); };
-    listener->onTouchMoved = [this](engine::Touch* touch) { onTouchMoved(touch); };
-    listener->onTouchEnded = [this](engine::Touch* touch) { onTouchEnded(touch); };
-    listener->onTouchCancelled = [this](engine::Touch* touch) {
-        engine::log("%s", "onTouchCancelled");
-        onTouchEnded(touch);
-    };
-    engine::Director::getInstance()->getEventDispatcher().addEventListenerWithSceneGraphPriority(listener, this);
+    addPropTouchListener(this, Swallow::no, &WhiteBoard::onTouchBegan, &WhiteBoard::onTouchMoved,
+                                            &WhiteBoard::onTouchEnded);
     return true;
 }
 
