@@ -4,19 +4,19 @@
 
 #include <vector>
 
-#include "AfternoonStageFixture.h"
+#include "StageFixture.h"
 #include "engine/physics/PhysicsShape.h"
 #include "engine/render/Label.h"
 #include "game/day/activities/ActivityAfterSchoolBasketball.h"
 #include "game/objects/Ball.h"
 #include "game/objects/Radio.h"
 
-using namespace afternoontest;
+using namespace stagetest;
 using engine::Vec2;
 
 namespace {
 
-class BasketballTest : public AfternoonStageTest {
+class BasketballTest : public StageTest {
 protected:
     ActivityAfterSchoolBasketball* startCourt(bool withView = false, double settle = 0.0) {
         startStage(DayType::School, 1.0f, withView);

@@ -4,18 +4,18 @@
 
 #include <cmath>
 
-#include "AfternoonStageFixture.h"
+#include "StageFixture.h"
 #include "engine/render/Label.h"
 #include "engine/render/ParticleSystem.h"
 #include "game/day/activities/ActivityAfterSchoolFair.h"
 #include "game/objects/Mole.h"
 
-using namespace afternoontest;
+using namespace stagetest;
 using engine::Vec2;
 
 namespace {
 
-class FairTest : public AfternoonStageTest {
+class FairTest : public StageTest {
 protected:
     ActivityAfterSchoolFair* startFair(bool withView = false) {
         startStage(DayType::School, 1.0f, withView);
@@ -111,8 +111,8 @@ TEST_F(FairTest, EveryTenthPointStartsTheWinSequence) {
     EXPECT_TRUE(fair->isWinning);
     EXPECT_TRUE(fair->confettiBig->isActive());
     EXPECT_TRUE(fair->confettiSmall->isActive());
-    EXPECT_TRUE(played("crowdcheers.mp3"));
-    EXPECT_TRUE(played("score.mp3"));
+    EXPECT_TRUE(playedSound("crowdcheers.mp3"));
+    EXPECT_TRUE(playedSound("score.mp3"));
     EXPECT_EQ(playCountStartingWith("laugh"), 1) << "the monster laughs";
     stepSeconds(0.35);
     for (const Mole* m : fair->moles) EXPECT_NEAR(m->getPositionY(), m->homePosition.y, 1) << "every mole home";
@@ -136,7 +136,7 @@ TEST_F(FairTest, TheScoreStopsAt999WithoutAWin) {
     for (int hits = 0; hits < 2; ++hits) {
         Mole* mole = moleUp();
         ASSERT_NE(mole, nullptr);
-        plays.clear();
+        clearSounds();
         hit(mole, hits);
         EXPECT_EQ(playCount("boing1.mp3") + playCount("boing2.mp3"), 1);
     }

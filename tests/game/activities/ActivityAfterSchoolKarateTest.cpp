@@ -4,18 +4,18 @@
 #include <algorithm>
 #include <vector>
 
-#include "AfternoonStageFixture.h"
+#include "StageFixture.h"
 #include "engine/render/Label.h"
 #include "engine/render/ParticleSystem.h"
 #include "game/day/activities/ActivityAfterSchoolKarate.h"
 #include "game/objects/Brick.h"
 
-using namespace afternoontest;
+using namespace stagetest;
 using engine::Vec2;
 
 namespace {
 
-class KarateTest : public AfternoonStageTest {
+class KarateTest : public StageTest {
 protected:
     ActivityAfterSchoolKarate* startKarate(bool withView = false) {
         Brick::brickNumber = 0;
@@ -98,7 +98,7 @@ TEST_F(KarateTest, AChoppedPillowScoresAndBursts) {
     EXPECT_EQ(pillow.get(), nullptr) << "and gone";
     EXPECT_EQ(karate->score, 1);
     EXPECT_EQ(karate->scoreLabel->getString(), "1");
-    EXPECT_TRUE(played("pillow.mp3"));
+    EXPECT_TRUE(playedSound("pillow.mp3"));
     EXPECT_EQ(monster->followTarget.get(), nullptr);
 }
 
@@ -118,7 +118,7 @@ TEST_F(KarateTest, TheEleventhBrickIsAPianoThatMakesTheMonsterLaughAndScoresNoth
     ASSERT_TRUE(piano->isPiano);
     stepFrames(20);
     karate->score = 5;
-    plays.clear();
+    clearSounds();
     monster->reset();
     tap(worldOf(piano));
     EXPECT_EQ(karate->score, 5);
@@ -150,7 +150,7 @@ TEST_F(KarateTest, TheScoreStopsAt999) {
     stepSeconds(0.3);
     tap(worldOf(made.front()));
     EXPECT_EQ(karate->score, 999);
-    EXPECT_TRUE(played("pillow.mp3"));
+    EXPECT_TRUE(playedSound("pillow.mp3"));
 }
 
 TEST_F(KarateTest, TurningOffBurstsEveryFlyingBrickAndStopsTheThrows) {

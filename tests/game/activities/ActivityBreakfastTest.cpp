@@ -1,7 +1,7 @@
 // The breakfast on the real stage: its life cycle, the foods dropped one at a time and fed to the
 // monster with its teeth darkening, and the toaster's bagels toasted, popped and eaten.
 
-#include "MorningFixture.h"
+#include "StageFixture.h"
 
 #include <algorithm>
 #include <functional>
@@ -13,16 +13,16 @@
 #include "game/objects/PhysicsCategories.h"
 #include "game/objects/Toaster.h"
 
-using namespace morningtest;
+using namespace stagetest;
 using engine::Vec2;
 
 namespace {
 
-class ActivityBreakfastTest : public MorningTest {
+class ActivityBreakfastTest : public StageTest {
 protected:
     void SetUp() override {
         startMorning(1);
-        breakfast = activity<ActivityBreakfast>(Kind::Breakfast);
+        breakfast = activityOf<ActivityBreakfast>(Kind::Breakfast);
         ASSERT_EQ(current(), breakfast);
         toaster = breakfast->toaster;
     }
@@ -84,10 +84,10 @@ TEST_F(ActivityBreakfastTest, LifeCycle) {
          [&] {
              ASSERT_NE(breakfast->table, nullptr);
              ASSERT_NE(toaster, nullptr);
-             EXPECT_EQ(breakfast->table->getPosition(), (Vec2{0.5f * W(), -0.8f * H()}));
+             EXPECT_EQ(breakfast->table->getPosition(), (Vec2{0.5f * W, -0.8f * H}));
              EXPECT_EQ(PhysicsCategories::of(breakfast->table->getPhysicsBody()), PhysicsCategories::tableEdges);
              EXPECT_EQ(toaster->getName(), "toaster");
-             EXPECT_EQ(toaster->getPosition(), (Vec2{0.18f * W(), -0.375f * H()}));
+             EXPECT_EQ(toaster->getPosition(), (Vec2{0.18f * W, -0.375f * H}));
              EXPECT_EQ(toaster->getLocalZOrder(), 2);
              EXPECT_FALSE(toaster->getPhysicsBody()->isEnabled());
              std::vector<int> sorted = breakfast->fruitOrder;
@@ -120,7 +120,7 @@ TEST_F(ActivityBreakfastTest, LifeCycle) {
              EXPECT_FALSE(breakfast->isActive());
              tap(toasterCentre());
              stepFrames(1);
-             EXPECT_FALSE(played("toaster1.mp3")) << "touches in the first 0.9 s do nothing";
+             EXPECT_FALSE(playedSound("toaster1.mp3")) << "touches in the first 0.9 s do nothing";
          }},
         {"turn-on, 0.95 s: active with a bagel in the slot", [&] { stepSeconds(0.4); },
          [&] {
@@ -158,8 +158,8 @@ TEST_F(ActivityBreakfastTest, LifeCycle) {
              EXPECT_EQ(breakfast->getPositionY(), Activity::parkedY);
              EXPECT_TRUE(childrenNamed(breakfast, "food").empty());
              EXPECT_TRUE(bagels().empty());
-             EXPECT_EQ(breakfast->table->getPosition(), (Vec2{0.5f * W(), -0.8f * H()}));
-             EXPECT_EQ(toaster->getPosition(), (Vec2{0.18f * W(), -0.375f * H()}));
+             EXPECT_EQ(breakfast->table->getPosition(), (Vec2{0.5f * W, -0.8f * H}));
+             EXPECT_EQ(toaster->getPosition(), (Vec2{0.18f * W, -0.375f * H}));
              EXPECT_FALSE(toaster->getPhysicsBody()->isEnabled());
              EXPECT_EQ(toaster->waitingBagel.get(), nullptr);
              EXPECT_FALSE(toaster->isToasting);
@@ -195,7 +195,7 @@ TEST_F(ActivityBreakfastTest, ABagelIsToastedPoppedAndEaten) {
     EXPECT_LT(toaster->lever->getPositionY(), lever.y) << "the lever is down";
 
     stepSeconds(1.95);  // 2.25 s from the tap: popped
-    EXPECT_TRUE(played("toaster2.mp3"));
+    EXPECT_TRUE(playedSound("toaster2.mp3"));
     EXPECT_TRUE(bagel->getPhysicsBody()->isEnabled());
     const Vec2 v = bagel->getPhysicsBody()->getVelocity();
     EXPECT_GT(v.x, 0) << "up and to the right";
@@ -241,7 +241,7 @@ TEST_F(ActivityBreakfastTest, FourBagelsOutAndTheFifthTapWaitsForOneToBeEaten) {
     audio.clear();
     tap(toasterTop());
     stepSeconds(2.5);
-    EXPECT_FALSE(played("toaster1.mp3")) << "the fifth tap does nothing";
+    EXPECT_FALSE(playedSound("toaster1.mp3")) << "the fifth tap does nothing";
 
     stepSeconds(2.0);
     feed(popped.front());
@@ -251,7 +251,7 @@ TEST_F(ActivityBreakfastTest, FourBagelsOutAndTheFifthTapWaitsForOneToBeEaten) {
     stepSeconds(2.0);
     tap(toasterTop());
     stepFrames(1);
-    EXPECT_TRUE(played("toaster1.mp3"));
+    EXPECT_TRUE(playedSound("toaster1.mp3"));
 }
 
 TEST_F(ActivityBreakfastTest, TheMonsterLooksAtTheBagelForFiveSecondsFromTheTap) {
@@ -270,7 +270,7 @@ TEST_F(ActivityBreakfastTest, ATapWithNoBagelInTheSlotIsIgnored) {
     for (engine::Node* bagel : bagels()) bagel->removeFromParent();
     tap(toasterCentre());
     stepSeconds(2.5);
-    EXPECT_FALSE(played("toaster1.mp3"));
+    EXPECT_FALSE(playedSound("toaster1.mp3"));
     EXPECT_FALSE(toaster->isToasting);
     EXPECT_EQ(toaster->bagelsOut, 0);
 }
@@ -311,7 +311,7 @@ TEST_F(ActivityBreakfastTest, AFoodLetGoAwayFromTheMouthStaysAndDisappointsTheMo
     play();
     stepSeconds(1.0);
     Food* food = foodOut();
-    carry(food, Vec2{0.7f * W(), 0.5f * H()});
+    carry(food, Vec2{0.7f * W, 0.5f * H});
     stepSeconds(2.0);
     EXPECT_EQ(food->getParent(), breakfast);
     EXPECT_EQ(breakfast->nextFruit, 1) << "no new food";

@@ -2,7 +2,7 @@
 // the brushing sound, the strokes that do not count, the ducks that disgust the monster, the
 // dispenser's bubbles and the clock, and the same activity in the evening.
 
-#include "MorningFixture.h"
+#include "StageFixture.h"
 
 #include <functional>
 
@@ -19,7 +19,7 @@
 #include "game/objects/RubberDuck.h"
 #include "game/objects/ToothBrush.h"
 
-using namespace morningtest;
+using namespace stagetest;
 using engine::Vec2;
 
 namespace {
@@ -27,13 +27,13 @@ namespace {
 constexpr engine::Color3B darkest{162, 155, 108};
 constexpr engine::Color3B white{255, 255, 255};
 
-class ActivityBrushTeethTest : public MorningTest {
+class ActivityBrushTeethTest : public StageTest {
 protected:
     void SetUp() override { enter(2, DayType::School); }
 
     void enter(int index, DayType day, float scale = 1.0f) {
-        start(index, day, scale, false);
-        bathroom = activity<ActivityBrushTeeth>(Kind::BrushTeeth);
+        startMorning(index, day, scale, false);
+        bathroom = activityOf<ActivityBrushTeeth>(Kind::BrushTeeth);
         ASSERT_EQ(current(), bathroom);
         brush = bathroom->toothBrush;
     }
@@ -47,7 +47,7 @@ protected:
 
     // Where the finger takes hold of the brush: its body's centre (the box lies 50 x dsf below the
     // picture's centre).
-    Vec2 brushGrip() const { return centreOf(brush) - Vec2{0, 25 * dsf()}; }
+    Vec2 brushGrip() const { return centreOf(brush) - Vec2{0, 25 * dsf}; }
     Vec2 areaPoint(float fx, float fy) const {
         const engine::Rect a = brush->strokeArea();
         return Vec2{a.origin.x + fx * a.size.width, a.origin.y + fy * a.size.height};
@@ -103,9 +103,9 @@ TEST_F(ActivityBrushTeethTest, LifeCycle) {
              ASSERT_NE(bathroom->leftDuck, nullptr);
              ASSERT_NE(bathroom->rightDuck, nullptr);
              ASSERT_NE(brush, nullptr);
-             EXPECT_EQ(bathroom->clock->getPosition(), (Vec2{0.15f * W(), 0.8f * H()}));
+             EXPECT_EQ(bathroom->clock->getPosition(), (Vec2{0.15f * W, 0.8f * H}));
              EXPECT_EQ(bathroom->clock->getGlobalZOrder(), -1);
-             EXPECT_EQ(bathroom->table->getPosition(), (Vec2{0.5f * W(), -0.8f * H()}));
+             EXPECT_EQ(bathroom->table->getPosition(), (Vec2{0.5f * W, -0.8f * H}));
              EXPECT_EQ(bathroom->table->getPhysicsBody()->getShapes().size(), 2u);
              EXPECT_EQ(PhysicsCategories::of(bathroom->table->getPhysicsBody()), PhysicsCategories::tableEdges);
              for (RubberDuck* duck : {bathroom->leftDuck, bathroom->rightDuck}) {
@@ -113,10 +113,10 @@ TEST_F(ActivityBrushTeethTest, LifeCycle) {
                  EXPECT_EQ(PhysicsCategories::of(duck->getPhysicsBody()), PhysicsCategories::rubberDuck);
                  EXPECT_FALSE(duck->getPhysicsBody()->isEnabled());
              }
-             EXPECT_EQ(bathroom->leftDuck->getPosition(), (Vec2{0.1f * W(), -0.5f * H()}));
-             EXPECT_EQ(bathroom->rightDuck->getPosition(), (Vec2{0.22f * W(), -0.5f * H()}));
+             EXPECT_EQ(bathroom->leftDuck->getPosition(), (Vec2{0.1f * W, -0.5f * H}));
+             EXPECT_EQ(bathroom->rightDuck->getPosition(), (Vec2{0.22f * W, -0.5f * H}));
              EXPECT_EQ(brush->getName(), "toothbrush");
-             EXPECT_EQ(brush->getPosition(), (Vec2{0.95f * W(), -0.6f * H()}));
+             EXPECT_EQ(brush->getPosition(), (Vec2{0.95f * W, -0.6f * H}));
              EXPECT_EQ(brush->getAnchorPoint(), (Vec2{1.0f, 0.5f}));
              EXPECT_EQ(PhysicsCategories::of(brush->getPhysicsBody()), PhysicsCategories::toothBrush);
              EXPECT_FALSE(brush->getPhysicsBody()->isEnabled());
@@ -156,17 +156,17 @@ TEST_F(ActivityBrushTeethTest, LifeCycle) {
          [&] {
              EXPECT_TRUE(bar->isActive());
              for (RubberDuck* duck : {bathroom->leftDuck, bathroom->rightDuck})
-                 EXPECT_GT(worldOf(duck).y, 0.5f * duck->getContentSize().height + 40 * dsf())
+                 EXPECT_GT(worldOf(duck).y, 0.5f * duck->getContentSize().height + 40 * dsf)
                      << "on the counter's edge, not on the floor";
          }},
         {"turn-off: on to the dress-up", [&] { next(); }, [&] { EXPECT_EQ(stage->currentActivity, 3); }},
         {"reset: back below the screen, the ducks further left, bodies off", [&] { stepSeconds(1.05); },
          [&] {
              EXPECT_EQ(bathroom->getPositionY(), Activity::parkedY);
-             EXPECT_EQ(bathroom->table->getPosition(), (Vec2{0.5f * W(), -0.8f * H()}));
-             EXPECT_EQ(bathroom->leftDuck->getPosition(), (Vec2{0.07f * W(), -0.5f * H()}));
-             EXPECT_EQ(bathroom->rightDuck->getPosition(), (Vec2{0.17f * W(), -0.5f * H()}));
-             EXPECT_EQ(brush->getPosition(), (Vec2{0.95f * W(), -0.6f * H()}));
+             EXPECT_EQ(bathroom->table->getPosition(), (Vec2{0.5f * W, -0.8f * H}));
+             EXPECT_EQ(bathroom->leftDuck->getPosition(), (Vec2{0.07f * W, -0.5f * H}));
+             EXPECT_EQ(bathroom->rightDuck->getPosition(), (Vec2{0.17f * W, -0.5f * H}));
+             EXPECT_EQ(brush->getPosition(), (Vec2{0.95f * W, -0.6f * H}));
              for (engine::Node* prop : std::initializer_list<engine::Node*>{bathroom->leftDuck, bathroom->rightDuck, brush}) {
                  EXPECT_FALSE(prop->getPhysicsBody()->isEnabled());
                  EXPECT_EQ(prop->getPhysicsBody()->getVelocity(), (Vec2{0, 0}));
@@ -222,7 +222,7 @@ TEST_F(ActivityBrushTeethTest, TheDarkestTeethAreBrushedBackToWhiteWithFoamAndTh
     stepFrames(1);
     EXPECT_TRUE(brush->isFrameDisplayed(engine::SpriteFrameCache::shared().getSpriteFrameByName("bath_toothbrush1.png")));
     EXPECT_EQ(monster->state, MonsterState::TeethShining);
-    EXPECT_TRUE(played("gemappears.mp3"));
+    EXPECT_TRUE(playedSound("gemappears.mp3"));
     EXPECT_FALSE(brush->hasBrushed);
 }
 
@@ -259,7 +259,7 @@ TEST_F(ActivityBrushTeethTest, MovesThatAreNoStrokes) {
         audio.clear();
         rub(at, 20, c.step);
         EXPECT_EQ(monster->mouth->teethColor, darkest);
-        EXPECT_FALSE(played("brushteeth.mp3"));
+        EXPECT_FALSE(playedSound("brushteeth.mp3"));
         touchEnded(finger);
         stepSeconds(2.5);
     }
@@ -267,7 +267,7 @@ TEST_F(ActivityBrushTeethTest, MovesThatAreNoStrokes) {
     // A finger running far ahead of the brush: jumps of 0.3 vW within the mouth.
     monster->mouth->setTeethColor(darkest);
     const Vec2 at = areaPoint(0.5f, 0.5f);
-    takeBrushTo(at + Vec2{0, 0.3f * W()});
+    takeBrushTo(at + Vec2{0, 0.3f * W});
     audio.clear();
     touchMoved(areaPoint(0.3f, 0.5f));
     touchMoved(areaPoint(0.9f, 0.5f));
@@ -282,8 +282,8 @@ TEST_F(ActivityBrushTeethTest, AGrabAndReleaseWithoutAStrokeLeavesEverythingAlon
     touchEnded(finger);
     stepFrames(1);
     EXPECT_TRUE(brush->isFrameDisplayed(engine::SpriteFrameCache::shared().getSpriteFrameByName("bath_toothbrush1.png")));
-    EXPECT_FALSE(played("brushteeth.mp3"));
-    EXPECT_FALSE(played("gemappears.mp3")) << "nothing brushed: no shine, even with white teeth";
+    EXPECT_FALSE(playedSound("brushteeth.mp3"));
+    EXPECT_FALSE(playedSound("gemappears.mp3")) << "nothing brushed: no shine, even with white teeth";
     EXPECT_NE(monster->state, MonsterState::TeethShining);
 }
 
@@ -327,10 +327,10 @@ TEST_F(ActivityBrushTeethTest, ADuckHeldAtTheMouthDisgustsTheMonster) {
         stepFrames(1);
     }
     EXPECT_EQ(monster->state, MonsterState::Disgusted);
-    EXPECT_TRUE(played("disgust.mp3"));
+    EXPECT_TRUE(playedSound("disgust.mp3"));
 
     // Away: the disgust ends; back: again; let go: it ends.
-    touchMoved(mouth + Vec2{0.3f * W(), 0});
+    touchMoved(mouth + Vec2{0.3f * W, 0});
     EXPECT_EQ(monster->state, MonsterState::Idle);
     touchMoved(mouth);
     EXPECT_EQ(monster->state, MonsterState::Disgusted);
@@ -370,7 +370,7 @@ TEST_F(ActivityBrushTeethTest, TheDispenserPuffsBubblesThatFloatAwayOrPop) {
 
     tap(centreOf(dispenser));
     stepFrames(1);
-    EXPECT_TRUE(played("dispenser.mp3"));
+    EXPECT_TRUE(playedSound("dispenser.mp3"));
     tap(centreOf(dispenser));
     stepSeconds(0.25);
     EXPECT_EQ(playCount("dispenser.mp3"), 1) << "a tap during the squash does nothing";

@@ -7,19 +7,19 @@
 #include <map>
 #include <set>
 
-#include "AfternoonStageFixture.h"
+#include "StageFixture.h"
 #include "engine/physics/PhysicsShape.h"
 #include "engine/render/SpriteFrame.h"
 #include "game/day/activities/ActivityCafeteria.h"
 #include "game/objects/CafeteriaFood.h"
 #include "game/objects/WaterCup.h"
 
-using namespace afternoontest;
+using namespace stagetest;
 using engine::Vec2;
 
 namespace {
 
-class CafeteriaTest : public AfternoonStageTest {
+class CafeteriaTest : public StageTest {
 protected:
     ActivityCafeteria* startLunch(DayType day = DayType::School, bool withView = false) {
         startStage(day, 1.0f, withView);
@@ -172,7 +172,7 @@ TEST_F(CafeteriaTest, ADishLetGoBesideTheMouthFallsAndIsReplaced) {
     EXPECT_FALSE(dish->isEaten);
     EXPECT_EQ(monster->state, MonsterState::Idle) << "the mouth closed";
     stepSeconds(0.15);
-    EXPECT_TRUE(played("disappointment1.mp3") || played("disappointment2.mp3"));
+    EXPECT_TRUE(playedSound("disappointment1.mp3") || playedSound("disappointment2.mp3"));
     stepSeconds(2.0);
     EXPECT_EQ(dropped.get(), nullptr) << "it fell off the screen and was swept away";
     EXPECT_EQ(dishes().size(), 10u);

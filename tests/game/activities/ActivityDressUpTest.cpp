@@ -1,7 +1,7 @@
 // The dress-up on the real stage: its life cycle, the rack that never empties, the hat, scarf and
 // glasses worn and kept when the morning is left, and a worn dress grabbed while it glides back.
 
-#include "MorningFixture.h"
+#include "StageFixture.h"
 
 #include <functional>
 
@@ -9,18 +9,18 @@
 #include "game/monster/MonsterBody.h"
 #include "game/objects/Dress.h"
 
-using namespace morningtest;
+using namespace stagetest;
 using engine::Vec2;
 
 namespace {
 
-class ActivityDressUpTest : public MorningTest {
+class ActivityDressUpTest : public StageTest {
 protected:
     void SetUp() override { enter(DayType::School); }
 
     void enter(DayType day) {
         startMorning(3, day);
-        dressUp = activity<ActivityDressUp>(Kind::DressUp);
+        dressUp = activityOf<ActivityDressUp>(Kind::DressUp);
         ASSERT_EQ(current(), dressUp);
     }
     void play() {
@@ -84,9 +84,9 @@ TEST_F(ActivityDressUpTest, LifeCycle) {
              EXPECT_EQ(dressUp->hat->type, DressType::Hat);
              EXPECT_EQ(dressUp->scarf->type, DressType::Scarf);
              EXPECT_EQ(dressUp->glass->type, DressType::Glass);
-             EXPECT_EQ(dressUp->hat->getPosition(), (Vec2{0.14f * W(), 0.38f * H()}));
-             EXPECT_EQ(dressUp->scarf->getPosition(), (Vec2{0.95f * W(), 0.2f * H()}));
-             EXPECT_EQ(dressUp->glass->getPosition(), (Vec2{0.95f * W(), 0.55f * H()}));
+             EXPECT_EQ(dressUp->hat->getPosition(), (Vec2{0.14f * W, 0.38f * H}));
+             EXPECT_EQ(dressUp->scarf->getPosition(), (Vec2{0.95f * W, 0.2f * H}));
+             EXPECT_EQ(dressUp->glass->getPosition(), (Vec2{0.95f * W, 0.55f * H}));
              EXPECT_EQ(dressUp->hat->getAnchorPoint(), (Vec2{0.5f, 0.0f}));
              EXPECT_EQ(dressUp->scarf->getAnchorPoint(), (Vec2{0.5f, 0.5f}));
              EXPECT_EQ(dressUp->glass->getAnchorPoint(), (Vec2{0.5f, 0.0f}));
@@ -116,7 +116,7 @@ TEST_F(ActivityDressUpTest, LifeCycle) {
              EXPECT_TRUE(wears(DressType::Hat));
              ASSERT_EQ(rack(DressType::Hat).size(), 1u);
              EXPECT_NE(rack(DressType::Hat).front()->index, monster->dresses.front()->index);
-             EXPECT_EQ(rack(DressType::Hat).front()->getPosition(), (Vec2{0.14f * W(), 0.38f * H()}));
+             EXPECT_EQ(rack(DressType::Hat).front()->getPosition(), (Vec2{0.14f * W, 0.38f * H}));
          }},
         {"turn-off (back to the brushing): undressed, the rack refreshed and behind the stage", [&] { back(); },
          [&] {
@@ -192,11 +192,11 @@ TEST_F(ActivityDressUpTest, TheRackKeepsOneOfEachTypeAndASecondHatThrowsTheFirst
     // A dress dropped away from the monster shrinks out with a woosh.
     audio.clear();
     Dress* scarf = rack(DressType::Scarf).front();
-    dragDress(scarf, Vec2{0.75f * W(), 0.15f * H()});
-    EXPECT_TRUE(played("woosh.mp3"));
+    dragDress(scarf, Vec2{0.75f * W, 0.15f * H});
+    EXPECT_TRUE(playedSound("woosh.mp3"));
     stepSeconds(0.3);
     EXPECT_EQ(rack(DressType::Scarf).size(), 1u);
-    EXPECT_EQ(rack(DressType::Scarf).front()->getPosition(), (Vec2{0.95f * W(), 0.2f * H()}));
+    EXPECT_EQ(rack(DressType::Scarf).front()->getPosition(), (Vec2{0.95f * W, 0.2f * H}));
 }
 
 TEST_F(ActivityDressUpTest, AWornDressGrabbedWhileItGlidesBackStaysUnderTheFinger) {

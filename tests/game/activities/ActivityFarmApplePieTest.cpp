@@ -1,7 +1,7 @@
 // The apple pie: the recipe's steps in order (egg, flour, apple, bowl into the microwave), the
 // bake, the pie fed to the monster and the next recipe 4 s later, and leaving during a bake.
 
-#include "AfternoonFixture.h"
+#include "StageFixture.h"
 
 #include "engine/physics/PhysicsBody.h"
 #include "engine/render/SpriteFrame.h"
@@ -14,12 +14,12 @@
 #include "game/objects/Flour.h"
 #include "game/objects/Microwave.h"
 
-using namespace afternoontest;
+using namespace stagetest;
 using engine::Vec2;
 
 namespace {
 
-class ApplePieTest : public AfternoonTest {
+class ApplePieTest : public StageTest {
 protected:
     void SetUp() override { start(1.0f); }
     void start(float scale, bool withView = false) {

@@ -3,7 +3,7 @@
 // every tenth catch that brings all ten back into the sky, and a lantern that fills and stays full
 // once the score has stopped at 1000.
 
-#include "AfternoonFixture.h"
+#include "StageFixture.h"
 
 #include <cmath>
 #include <string>
@@ -13,12 +13,12 @@
 #include "game/day/activities/ActivityFarmFireFlies.h"
 #include "game/objects/Fireflie.h"
 
-using namespace afternoontest;
+using namespace stagetest;
 using engine::Vec2;
 
 namespace {
 
-class FireFliesTest : public AfternoonTest {
+class FireFliesTest : public StageTest {
 protected:
     void SetUp() override { start(1.0f); }
     void start(float scale, bool withView = false) {

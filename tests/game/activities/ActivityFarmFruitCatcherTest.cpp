@@ -2,18 +2,18 @@
 // each gone 5 s later, taps scoring up to 1000 with confetti at every tenth point, and the turn-off
 // clearing the sky.
 
-#include "AfternoonFixture.h"
+#include "StageFixture.h"
 
 #include "engine/render/Label.h"
 #include "engine/render/ParticleSystem.h"
 #include "game/day/activities/ActivityFarmFruitCatcher.h"
 #include "game/objects/FruitToCatch.h"
 
-using namespace afternoontest;
+using namespace stagetest;
 
 namespace {
 
-class FruitCatcherTest : public AfternoonTest {
+class FruitCatcherTest : public StageTest {
 protected:
     void SetUp() override { start(1.0f); }
     void start(float scale, bool withView = false) {

@@ -2,7 +2,7 @@
 // wool's looks, the sound started and stopped only by the razor, the bleat after a full shave and
 // the next sheep.
 
-#include "AfternoonFixture.h"
+#include "StageFixture.h"
 
 #include "engine/audio/AudioEngine.h"
 #include "engine/physics/PhysicsBody.h"
@@ -12,12 +12,12 @@
 #include "game/objects/Razor.h"
 #include "game/objects/Sheep.h"
 
-using namespace afternoontest;
+using namespace stagetest;
 using engine::Vec2;
 
 namespace {
 
-class SheepTest : public AfternoonTest {
+class SheepTest : public StageTest {
 protected:
     void SetUp() override { start(1.0f); }
     void start(float scale, bool withView = false) {
@@ -25,7 +25,7 @@ protected:
         shearing = static_cast<ActivityFarmSheep*>(activity);
         stepSeconds(1.5);  // the slide, and the razor settles on the table
         app->getAudio().setObserver([this](const engine::AudioEvent& event) {
-            if (event.kind == engine::AudioEventKind::Play) played.push_back(event.file);
+            audio.push_back(event);
             if (event.kind == engine::AudioEventKind::Stop) stopped.push_back(event.id);
         });
     }

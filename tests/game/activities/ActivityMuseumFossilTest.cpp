@@ -2,7 +2,7 @@
 // the monster's gaze on a dragged fossil, a visit that starts with closed rocks, and fossils that
 // come to rest whole on the screen whichever way up they land.
 
-#include "AfternoonFixture.h"
+#include "StageFixture.h"
 
 #include <fstream>
 #include <iterator>
@@ -15,11 +15,11 @@
 #include "game/objects/Fossil.h"
 #include "game/objects/Rift.h"
 
-using namespace afternoontest;
+using namespace stagetest;
 
 namespace {
 
-class FossilTest : public AfternoonTest {
+class FossilTest : public StageTest {
 protected:
     void SetUp() override { start(1.0f); }
     void start(float scale, bool withView = false) {

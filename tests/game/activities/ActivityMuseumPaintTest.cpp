@@ -2,7 +2,7 @@
 // stamped one dab per point into the canvas, the colours read back from the screen, the rubber and
 // the reset clearing everything.
 
-#include "AfternoonFixture.h"
+#include "StageFixture.h"
 
 #include <cmath>
 #include <fstream>
@@ -16,12 +16,12 @@
 #include "game/objects/Rubber.h"
 #include "game/objects/WhiteBoard.h"
 
-using namespace afternoontest;
+using namespace stagetest;
 using engine::Vec2;
 
 namespace {
 
-class PaintTest : public AfternoonTest {
+class PaintTest : public StageTest {
 protected:
     void SetUp() override { start(1.0f); }
     void start(float scale, bool withView = false) {

@@ -1,17 +1,17 @@
 // The planetarium: stars dropped every 1.5 s from above the screen (two on every seventh drop),
 // caught by taps for points up to 999, gone 5 s after they fall, and cleared at turn-off.
 
-#include "AfternoonFixture.h"
+#include "StageFixture.h"
 
 #include "engine/render/Label.h"
 #include "game/day/activities/ActivityMuseumPlanetarium.h"
 #include "game/objects/Star.h"
 
-using namespace afternoontest;
+using namespace stagetest;
 
 namespace {
 
-class PlanetariumTest : public AfternoonTest {
+class PlanetariumTest : public StageTest {
 protected:
     void SetUp() override { start(1.0f); }
     void start(float scale, bool withView = false) {

@@ -1,7 +1,7 @@
 // Rocket building: three pieces dropped onto the table, each dragged onto its silhouette and
 // snapped in, the flight and the next rocket, and leaving during a flight.
 
-#include "AfternoonFixture.h"
+#include "StageFixture.h"
 
 #include "engine/base/Random.h"
 #include "engine/physics/PhysicsBody.h"
@@ -10,12 +10,12 @@
 #include "game/objects/Goal.h"
 #include "game/objects/Shape.h"
 
-using namespace afternoontest;
+using namespace stagetest;
 using engine::Vec2;
 
 namespace {
 
-class RocketTest : public AfternoonTest {
+class RocketTest : public StageTest {
 protected:
     void SetUp() override { start(1.0f); }
     void start(float scale, bool withView = false) {

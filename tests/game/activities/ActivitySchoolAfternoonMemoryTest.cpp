@@ -2,7 +2,7 @@
 // for a moment and unloaded a hundred times: no physics body or joint (in the engine's world or in
 // Chipmunk's space), no texture and no resident memory is left over, the hot-air hose included.
 
-#include "SchoolActivityFixture.h"
+#include "StageFixture.h"
 
 #include <chipmunk/chipmunk.h>
 
@@ -11,7 +11,7 @@
 #include "game/objects/HotAirTank.h"
 #include "support/MemoryInUse.h"
 
-namespace schooltest {
+namespace stagetest {
 namespace {
 
 using testsupport::memoryInUseKiB;
@@ -34,7 +34,7 @@ int chipmunkJoints(cpSpace* space) {
     return n;
 }
 
-class ActivitySchoolAfternoonMemoryTest : public SchoolActivityTest {
+class ActivitySchoolAfternoonMemoryTest : public StageTest {
 protected:
     // One visit of the afternoon: loaded, one activity on and played with for 1.5 s (the hose
     // laid out and swinging, a prop held by a finger), unloaded.
@@ -81,4 +81,4 @@ TEST_F(ActivitySchoolAfternoonMemoryTest, AHundredVisitsLeaveNoBodyJointTextureO
 }
 
 }  // namespace
-}  // namespace schooltest
+}  // namespace stagetest

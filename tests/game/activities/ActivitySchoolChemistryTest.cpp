@@ -2,7 +2,7 @@
 // tapped, lets drops fall; the volcano rumbles louder at 3, 6 and 9 drops and erupts at 12; no
 // sound outlives the activity.
 
-#include "SchoolActivityFixture.h"
+#include "StageFixture.h"
 
 #include <cmath>
 
@@ -13,10 +13,10 @@
 #include "game/objects/Volcano.h"
 #include "game/objects/VolcanoWheel.h"
 
-namespace schooltest {
+namespace stagetest {
 namespace {
 
-class ActivitySchoolChemistryTest : public SchoolActivityTest {
+class ActivitySchoolChemistryTest : public StageTest {
 protected:
     void enter(bool withView = false) {
         startGame(1.0f, withView);
@@ -249,7 +249,7 @@ TEST_F(ActivitySchoolChemistryTest, ADropStillFallingAtTurnOffStartsNoRumbleAfte
 TEST_F(ActivitySchoolChemistryTest, TheVolcanoErupting) {
     enterAndSettle(true);
     ASSERT_NE(app->getRenderer(), nullptr);
-    addSky();
+    addSky(Activity::morningSky);
     EXPECT_TRUE(shoot("chemistry", "quiet"));
     while (volcano->sugarCount < 9) tapVolcano();
     stepSeconds(1);
@@ -264,4 +264,4 @@ TEST_F(ActivitySchoolChemistryTest, TheVolcanoErupting) {
 }
 
 }  // namespace
-}  // namespace schooltest
+}  // namespace stagetest

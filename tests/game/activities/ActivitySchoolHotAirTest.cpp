@@ -3,7 +3,7 @@
 // by steps to 1.8 and flying off, a new balloon 7.5 s later, and the hose starting afresh after a
 // reset.
 
-#include "SchoolActivityFixture.h"
+#include "StageFixture.h"
 
 #include <algorithm>
 
@@ -14,10 +14,10 @@
 #include "game/objects/HotAirBalloon.h"
 #include "game/objects/HotAirTank.h"
 
-namespace schooltest {
+namespace stagetest {
 namespace {
 
-class ActivitySchoolHotAirTest : public SchoolActivityTest {
+class ActivitySchoolHotAirTest : public StageTest {
 protected:
     void enter(bool withView = false) {
         startGame(1.0f, withView);
@@ -278,7 +278,7 @@ TEST_F(ActivitySchoolHotAirTest, OnTheSmallCanvasTheHoseIsLaidOutAndNineTapsSend
 TEST_F(ActivitySchoolHotAirTest, TheBalloonInflatedOnItsHoseAndFlyingAway) {
     enterAndSettle(true);
     ASSERT_NE(app->getRenderer(), nullptr);
-    addSky();
+    addSky(Activity::morningSky);
     EXPECT_TRUE(shoot("hotair", "empty"));
     for (int i = 0; i < 8; ++i) pumpByTap();
     EXPECT_TRUE(shoot("hotair", "inflated_on_its_hose"));
@@ -292,4 +292,4 @@ TEST_F(ActivitySchoolHotAirTest, TheBalloonInflatedOnItsHoseAndFlyingAway) {
 }
 
 }  // namespace
-}  // namespace schooltest
+}  // namespace stagetest

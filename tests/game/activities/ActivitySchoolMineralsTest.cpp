@@ -2,7 +2,7 @@
 // three taps crack a rock and break it into flying debris and a gem; the first gem of a kind fills
 // its collection slot; the oldest of four gems shrinks away; leaving empties everything.
 
-#include "SchoolActivityFixture.h"
+#include "StageFixture.h"
 
 #include <algorithm>
 
@@ -12,10 +12,10 @@
 #include "game/objects/Rock.h"
 #include "support/FramePicture.h"
 
-namespace schooltest {
+namespace stagetest {
 namespace {
 
-class ActivitySchoolMineralsTest : public SchoolActivityTest {
+class ActivitySchoolMineralsTest : public StageTest {
 protected:
     void enter(bool withView = false) {
         startGame(1.0f, withView);
@@ -26,7 +26,7 @@ protected:
 
     // The rock still whole and falling or lying (visible), or null.
     Rock* liveRock() const {
-        for (engine::Node* node : named(minerals, "rock"))
+        for (engine::Node* node : childrenNamed(minerals, "rock"))
             if (node->isVisible()) return static_cast<Rock*>(node);
         return nullptr;
     }
@@ -53,7 +53,7 @@ TEST_F(ActivitySchoolMineralsTest, TheFirstRockFallsOnlyOnceTheTableHasRisen) {
     enter();
     Rock* rock = liveRock();
     ASSERT_NE(rock, nullptr);
-    EXPECT_EQ(named(minerals, "rock").size(), 1u);
+    EXPECT_EQ(childrenNamed(minerals, "rock").size(), 1u);
     stepSeconds(0.4);
     EXPECT_FALSE(rock->getPhysicsBody()->isEnabled());
     EXPECT_GT(worldOf(rock).y, H);
@@ -224,7 +224,7 @@ TEST_F(ActivitySchoolMineralsTest, TheOldestOfFourGemsShrinksAwaySoThatThreeRema
     ASSERT_NE(breakRock(), nullptr);
     EXPECT_EQ(minerals->gems.size(), 3u);
     EXPECT_EQ(oldest.get(), nullptr) << "shrunk over 1 s and removed";
-    EXPECT_EQ(named(minerals, "gem").size(), 3u);
+    EXPECT_EQ(childrenNamed(minerals, "gem").size(), 3u);
     for (uint32_t r : {0u, 7u}) {
         scriptRandom({r});
         Rock* rock = minerals->generateRock();
@@ -240,21 +240,21 @@ TEST_F(ActivitySchoolMineralsTest, ComingBackStartsWithAnEmptyCollectionAndASing
     ASSERT_NE(breakRock(), nullptr);
     minerals->deactivate();
     minerals->reset();
-    EXPECT_TRUE(named(minerals, "rock").empty());
-    EXPECT_TRUE(named(minerals, "gem").empty());
+    EXPECT_TRUE(childrenNamed(minerals, "rock").empty());
+    EXPECT_TRUE(childrenNamed(minerals, "gem").empty());
     EXPECT_TRUE(minerals->gems.empty());
     for (engine::Sprite* slot : minerals->gemFrames) EXPECT_FLOAT_EQ(slot->getScale(), 0.0f);
     minerals->prepare();
     minerals->turnOn();
     stepSeconds(1);
-    EXPECT_EQ(named(minerals, "rock").size(), 1u);
+    EXPECT_EQ(childrenNamed(minerals, "rock").size(), 1u);
     EXPECT_TRUE(minerals->isActive());
 }
 
 TEST_F(ActivitySchoolMineralsTest, ARockCrackingAndItsGem) {
     enter(true);
     ASSERT_NE(app->getRenderer(), nullptr);
-    addSky();
+    addSky(Activity::morningSky);
     scriptRandom({2});
     stepSeconds(4);
     Rock* rock = liveRock();
@@ -274,4 +274,4 @@ TEST_F(ActivitySchoolMineralsTest, ARockCrackingAndItsGem) {
 }
 
 }  // namespace
-}  // namespace schooltest
+}  // namespace stagetest

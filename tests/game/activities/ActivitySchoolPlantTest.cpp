@@ -2,7 +2,7 @@
 // the watering can drops in and, held over the pot, grows the plant stage by stage until a fruit
 // ripens and falls; the fruit fed to the monster brings a new waiting fruit and a new seed.
 
-#include "SchoolActivityFixture.h"
+#include "StageFixture.h"
 
 #include "engine/physics/PhysicsJoint.h"
 #include "game/day/activities/ActivitySchoolPlant.h"
@@ -12,10 +12,10 @@
 #include "game/objects/Seed.h"
 #include "game/objects/WaterCan.h"
 
-namespace schooltest {
+namespace stagetest {
 namespace {
 
-class ActivitySchoolPlantTest : public SchoolActivityTest {
+class ActivitySchoolPlantTest : public StageTest {
 protected:
     void enter(float scale = 1.0f, bool withView = false) {
         startGame(scale, withView);
@@ -28,7 +28,7 @@ protected:
 
     // The seed that was dropped into the scene (body on, not planted).
     Seed* freeSeed() const {
-        for (engine::Node* node : named(plant, "seed")) {
+        for (engine::Node* node : childrenNamed(plant, "seed")) {
             auto* seed = static_cast<Seed*>(node);
             if (!seed->isPlanted && seed->getPhysicsBody()->isEnabled()) return seed;
         }
@@ -80,7 +80,7 @@ TEST_F(ActivitySchoolPlantTest, TheFirstTurnOnDropsOneSeedAndParksTheOtherAboveT
     EXPECT_FALSE(plant->isActive()) << "the table is still rising";
     stepSeconds(3);
     EXPECT_TRUE(plant->isActive());
-    std::vector<engine::Node*> seeds = named(plant, "seed");
+    std::vector<engine::Node*> seeds = childrenNamed(plant, "seed");
     ASSERT_EQ(seeds.size(), 2u);
     int dropped = 0;
     for (engine::Node* seed : seeds) {
@@ -261,7 +261,7 @@ TEST_F(ActivitySchoolPlantTest, PouringOverThePotGrowsThePlantToARipeFruitThatIs
     EXPECT_EQ(monster->state, MonsterState::MouthOpen);
     touchEnded(worldOf(fruit));
     stepSeconds(2);
-    EXPECT_TRUE(named(plant, "fruit").empty()) << "eaten";
+    EXPECT_TRUE(childrenNamed(plant, "fruit").empty()) << "eaten";
 
     // A new waiting fruit in the pot and a new seed falling in.
     Fruit* next = pot->fruit.get();
@@ -284,12 +284,12 @@ TEST_F(ActivitySchoolPlantTest, LeavingWithARipeFruitOnTheTableComesBackToAFresh
     stepSeconds(0.6);
     pot->stage = 4;
     pot->growPlant();
-    ASSERT_EQ(named(plant, "fruit").size(), 1u);
+    ASSERT_EQ(childrenNamed(plant, "fruit").size(), 1u);
 
     plant->deactivate();
     plant->reset();
-    EXPECT_TRUE(named(plant, "seed").empty());
-    EXPECT_TRUE(named(plant, "fruit").empty());
+    EXPECT_TRUE(childrenNamed(plant, "seed").empty());
+    EXPECT_TRUE(childrenNamed(plant, "fruit").empty());
     ASSERT_NE(pot->fruit.get(), nullptr);
     EXPECT_EQ(pot->fruit->getParent(), pot);
     EXPECT_EQ(pot->stage, 0);
@@ -303,7 +303,7 @@ TEST_F(ActivitySchoolPlantTest, LeavingWithARipeFruitOnTheTableComesBackToAFresh
     EXPECT_EQ(plant->tableFront->getGlobalZOrder(), -1);
     plant->turnOn();
     stepSeconds(1.5);
-    EXPECT_EQ(named(plant, "seed").size(), 1u) << "one new seed, dropped";
+    EXPECT_EQ(childrenNamed(plant, "seed").size(), 1u) << "one new seed, dropped";
     EXPECT_NE(freeSeed(), nullptr);
 }
 
@@ -370,7 +370,7 @@ TEST_F(ActivitySchoolPlantTest, ACanStillPouringWhenTheAfternoonIsUnloadedFallsS
 TEST_F(ActivitySchoolPlantTest, ThePlantAtEachStageAndTheRipeFruit) {
     enter(1.0f, true);
     ASSERT_NE(app->getRenderer(), nullptr);
-    addSky();
+    addSky(Activity::morningSky);
     stepSeconds(4);
     EXPECT_TRUE(shoot("plant", "seed_on_the_table"));
     ASSERT_NE(plantSeed(), nullptr);
@@ -389,4 +389,4 @@ TEST_F(ActivitySchoolPlantTest, ThePlantAtEachStageAndTheRipeFruit) {
 }
 
 }  // namespace
-}  // namespace schooltest
+}  // namespace stagetest

@@ -1,7 +1,7 @@
 // The wake-up on the real stage: its life cycle, the taps that wake and shake the monster, the
 // curtain and the dark room, the blanket and the alarm clock.
 
-#include "MorningFixture.h"
+#include "StageFixture.h"
 
 #include <functional>
 
@@ -12,16 +12,16 @@
 #include "game/objects/Blanket.h"
 #include "game/objects/Curtain.h"
 
-using namespace morningtest;
+using namespace stagetest;
 using engine::Vec2;
 
 namespace {
 
-class ActivityWakeUpTest : public MorningTest {
+class ActivityWakeUpTest : public StageTest {
 protected:
     void SetUp() override {
         startMorning(0);
-        wakeUp = activity<ActivityWakeUp>(Kind::WakeUp);
+        wakeUp = activityOf<ActivityWakeUp>(Kind::WakeUp);
         ASSERT_EQ(current(), wakeUp);
     }
 
@@ -68,9 +68,9 @@ TEST_F(ActivityWakeUpTest, LifeCycle) {
              EXPECT_EQ(wakeUp->darkLayer()->getOpacity(), 50);
              EXPECT_TRUE(wakeUp->darkLayer()->isVisible());
              EXPECT_EQ(wakeUp->getChildren().back(), wakeUp->darkLayer()) << "it covers the room";
-             EXPECT_EQ(wakeUp->blanket->getPosition(), (Vec2{0.5f * W(), 0.3f * H()}));
-             EXPECT_EQ(wakeUp->alarmClock->getPosition(), (Vec2{0.125f * W(), -0.3f * H()}));
-             EXPECT_EQ(wakeUp->curtain->getPosition(), (Vec2{0.5f * W(), 0.825f * H()}));
+             EXPECT_EQ(wakeUp->blanket->getPosition(), (Vec2{0.5f * W, 0.3f * H}));
+             EXPECT_EQ(wakeUp->alarmClock->getPosition(), (Vec2{0.125f * W, -0.3f * H}));
+             EXPECT_EQ(wakeUp->curtain->getPosition(), (Vec2{0.5f * W, 0.825f * H}));
              EXPECT_FALSE(monster->stopYawning);
          }},
         {"prepare: the morning sky, the monster asleep, the curtain closed", [] {},
@@ -93,7 +93,7 @@ TEST_F(ActivityWakeUpTest, LifeCycle) {
         {"turn-on: the clock is up, the room takes touches, the bar waits 1 s", [&] { stepSeconds(0.15); },
          [&] {
              EXPECT_TRUE(wakeUp->isActive());
-             EXPECT_NEAR(wakeUp->alarmClock->getPositionY(), 0.02f * H(), 1.0f);
+             EXPECT_NEAR(wakeUp->alarmClock->getPositionY(), 0.02f * H, 1.0f);
              EXPECT_FALSE(bar->isActive());
          }},
         {"turn-on: the bar is active 1 s later", [&] { stepSeconds(1.0); }, [&] { EXPECT_TRUE(bar->isActive()); }},
@@ -104,7 +104,7 @@ TEST_F(ActivityWakeUpTest, LifeCycle) {
          [&] {
              EXPECT_TRUE(wakeUp->curtain->isOpen);
              EXPECT_EQ(wakeUp->darkLayer()->getOpacity(), 0);
-             EXPECT_TRUE(played("curtains.mp3"));
+             EXPECT_TRUE(playedSound("curtains.mp3"));
          }},
         {"play: the blanket slides down", [&] {
              tap(worldOf(wakeUp->blanket) + Vec2{400, 0});
@@ -112,7 +112,7 @@ TEST_F(ActivityWakeUpTest, LifeCycle) {
          },
          [&] {
              EXPECT_TRUE(wakeUp->blanket->isLowered);
-             EXPECT_NEAR(wakeUp->blanket->getPositionY(), 0.1f * H(), 1.0f);
+             EXPECT_NEAR(wakeUp->blanket->getPositionY(), 0.1f * H, 1.0f);
          }},
         {"turn-off: the room's darkness is hidden and the monster stops yawning", [&] { next(); },
          [&] {
@@ -126,10 +126,10 @@ TEST_F(ActivityWakeUpTest, LifeCycle) {
              EXPECT_FALSE(wakeUp->curtain->isOpen);
              EXPECT_TRUE(wakeUp->darkLayer()->isVisible());
              EXPECT_EQ(wakeUp->darkLayer()->getOpacity(), 50);
-             EXPECT_EQ(wakeUp->blanket->getPosition(), (Vec2{0.5f * W(), 0.3f * H()}));
+             EXPECT_EQ(wakeUp->blanket->getPosition(), (Vec2{0.5f * W, 0.3f * H}));
              EXPECT_FALSE(wakeUp->blanket->isLowered);
              EXPECT_FALSE(Blanket::isActivated);
-             EXPECT_EQ(wakeUp->alarmClock->getPosition(), (Vec2{0.125f * W(), -0.3f * H()}));
+             EXPECT_EQ(wakeUp->alarmClock->getPosition(), (Vec2{0.125f * W, -0.3f * H}));
          }},
         {"unload: the room is empty", [&] { stage->unloadActivities(); },
          [&] {
@@ -151,7 +151,7 @@ TEST_F(ActivityWakeUpTest, TwoTapsOnTheLowerHalfOfTheBodyWakeTheMonsterAndTheTop
     tap(bodyPoint(0.5f, 0.8f));
     stepFrames(1);
     EXPECT_EQ(monster->wakeUpTapCount, 0);
-    EXPECT_FALSE(played("annoy.mp3"));
+    EXPECT_FALSE(playedSound("annoy.mp3"));
 
     // The lower half of the body, just above the blanket (below it the blanket takes the taps).
     const Vec2 below = bodyPoint(0.5f, 0.45f);
@@ -161,7 +161,7 @@ TEST_F(ActivityWakeUpTest, TwoTapsOnTheLowerHalfOfTheBodyWakeTheMonsterAndTheTop
     tap(below);
     stepFrames(1);
     EXPECT_EQ(monster->wakeUpTapCount, 1);
-    EXPECT_TRUE(played("annoy.mp3"));
+    EXPECT_TRUE(playedSound("annoy.mp3"));
     EXPECT_EQ(monster->state, MonsterState::Asleep) << "the first tap only annoys it";
 
     stepSeconds(1.1);
@@ -180,13 +180,13 @@ TEST_F(ActivityWakeUpTest, TheFirstBlanketTapWakesTheMonsterAndLaterTapsOnlySlid
     EXPECT_EQ(monster->wakeUpTapCount, 1);
     EXPECT_EQ(playCount("blanket.mp3"), 1);
 
-    tap(onBlanket - Vec2{0, 0.2f * H()});
+    tap(onBlanket - Vec2{0, 0.2f * H});
     stepFrames(1);
     EXPECT_EQ(playCount("blanket.mp3"), 1) << "a tap while it slides is swallowed";
     stepSeconds(0.6);
     EXPECT_TRUE(wakeUp->blanket->isLowered);
 
-    tap(onBlanket - Vec2{0, 0.2f * H()});
+    tap(onBlanket - Vec2{0, 0.2f * H});
     stepSeconds(0.6);
     EXPECT_FALSE(wakeUp->blanket->isLowered);
     EXPECT_EQ(playCount("blanket.mp3"), 2);
@@ -206,7 +206,7 @@ TEST_F(ActivityWakeUpTest, TheAlarmClockRingsShakesTheMonsterAndThenTicksSlower)
     const Vec2 clockAt = clock->getPosition();
     tap(centreOf(clock));
     stepFrames(2);
-    EXPECT_TRUE(played("alarmclock.mp3"));
+    EXPECT_TRUE(playedSound("alarmclock.mp3"));
     EXPECT_EQ(monster->state, MonsterState::Shaken);
     EXPECT_NE(clock->getPosition(), clockAt) << "the clock shakes";
     tap(centreOf(clock));

@@ -3,7 +3,7 @@
 // $GOBBLETON_SHOTS_DIR): each activity at rest and in the middle of play. The test checks that
 // every picture was written and that what play changes shows on screen.
 
-#include "MorningFixture.h"
+#include "StageFixture.h"
 
 #include <fstream>
 #include <iterator>
@@ -24,7 +24,7 @@
 #include "game/objects/ToothBrush.h"
 #include "game/objects/Toaster.h"
 
-using namespace morningtest;
+using namespace stagetest;
 using engine::Vec2;
 
 namespace {
@@ -37,24 +37,25 @@ engine::Image loadPng(const std::filesystem::path& path) {
     return image;
 }
 
-class MorningShotsTest : public MorningTest, public ::testing::WithParamInterface<float> {
+class MorningShotsTest : public StageTest, public ::testing::WithParamInterface<float> {
 protected:
     void enter(int index) {
-        start(index, DayType::School, GetParam(), true);
+        startMorning(index, DayType::School, GetParam(), true);
         ASSERT_NE(app->getRenderer(), nullptr);
         // The morning sky behind the windows (the sky layer's part).
-        engine::LayerColor* sky = engine::LayerColor::create({167, 219, 224, 255}, W(), 2 * H());
+        engine::LayerColor* sky = engine::LayerColor::create({167, 219, 224, 255}, W, 2 * H);
         sky->setGlobalZOrder(-3);
         GameScene::sharedInstance()->addChild(sky, -10);
         turnOnCurrent();
         stepSeconds(1.5);
     }
     std::filesystem::path picture(const std::string& name) {
-        return shoot(std::string("morning_") + (GetParam() == 1.0f ? "full" : "sd") + "_" + name);
+        EXPECT_TRUE(shoot(std::string("morning_") + (GetParam() == 1.0f ? "full" : "sd") + "_" + name)) << lastShot;
+        return lastShot;
     }
     // The colour on screen at a canvas point (pictures are window pixels, top row first).
     engine::Color4B at(const engine::Image& image, Vec2 p) const {
-        const float k = static_cast<float>(image.width()) / W();
+        const float k = static_cast<float>(image.width()) / W;
         return image.pixel(static_cast<int>(p.x * k), image.height() - 1 - static_cast<int>(p.y * k));
     }
     static int brightness(engine::Color4B c) { return c.r + c.g + c.b; }
@@ -62,7 +63,7 @@ protected:
 
 TEST_P(MorningShotsTest, TheWakeUp) {
     enter(0);
-    auto* wakeUp = activity<ActivityWakeUp>(Kind::WakeUp);
+    auto* wakeUp = activityOf<ActivityWakeUp>(Kind::WakeUp);
     const Vec2 window = centreOf(wakeUp->curtain->leftHalf) + Vec2{0.3f * wakeUp->curtain->leftHalf->getContentSize().width, 0};
     const engine::Image dark = loadPng(picture("wakeup_1_dark_bedroom"));
     tap(centreOf(wakeUp->curtain->leftHalf));
@@ -71,19 +72,19 @@ TEST_P(MorningShotsTest, TheWakeUp) {
     const engine::Image bright = loadPng(picture("wakeup_2_curtain_open_clock_ringing"));
     ASSERT_FALSE(dark.empty());
     ASSERT_FALSE(bright.empty());
-    EXPECT_GT(brightness(at(bright, Vec2{0.5f * W(), 0.1f * H()})), brightness(at(dark, Vec2{0.5f * W(), 0.1f * H()})))
+    EXPECT_GT(brightness(at(bright, Vec2{0.5f * W, 0.1f * H})), brightness(at(dark, Vec2{0.5f * W, 0.1f * H})))
         << "the room is brighter with the curtain open";
     EXPECT_NE(at(dark, window), at(bright, window)) << "the curtain has opened";
 }
 
 TEST_P(MorningShotsTest, TheBreakfast) {
     enter(1);
-    auto* breakfast = activity<ActivityBreakfast>(Kind::Breakfast);
+    auto* breakfast = activityOf<ActivityBreakfast>(Kind::Breakfast);
     stepSeconds(1.0);
     // The player puts the fruit aside, to the right of the monster.
     const std::vector<engine::Node*> foods = childrenNamed(breakfast, "food");
     ASSERT_EQ(foods.size(), 1u);
-    carry(foods.front(), Vec2{0.8f * W(), 0.3f * H()});
+    carry(foods.front(), Vec2{0.8f * W, 0.3f * H});
     stepSeconds(3.0);
     const engine::Image table = loadPng(picture("breakfast_1_table"));
     Food* bagel = breakfast->toaster->waitingBagel.get();
@@ -106,31 +107,31 @@ TEST_P(MorningShotsTest, TheBreakfast) {
 
 TEST_P(MorningShotsTest, TheBrushingOfTeeth) {
     enter(2);
-    auto* bathroom = activity<ActivityBrushTeeth>(Kind::BrushTeeth);
+    auto* bathroom = activityOf<ActivityBrushTeeth>(Kind::BrushTeeth);
     picture("brushteeth_1_bathroom");
     ToothBrush* brush = bathroom->toothBrush;
     monster->mouth->setTeethColor(engine::Color3B{162, 155, 108});
     const engine::Rect area = brush->strokeArea();
     const Vec2 teeth{area.origin.x + 0.6f * area.size.width, area.origin.y + 0.5f * area.size.height};
-    const Vec2 grip = centreOf(brush) - Vec2{0, 25 * dsf()};
+    const Vec2 grip = centreOf(brush) - Vec2{0, 25 * dsf};
     touchBegan(grip);
     stepFrames(1);
     for (int i = 1; i <= 30; ++i) {
-        touchMoved(Vec2::lerp(grip, teeth - Vec2{0, 150 * dsf()}, static_cast<float>(i) / 30.0f));
+        touchMoved(Vec2::lerp(grip, teeth - Vec2{0, 150 * dsf}, static_cast<float>(i) / 30.0f));
         stepFrames(1);
     }
     for (int i = 1; i <= 15; ++i) {
-        touchMoved(teeth - Vec2{0, 150 * dsf() * (1 - i / 15.0f)});
+        touchMoved(teeth - Vec2{0, 150 * dsf * (1 - i / 15.0f)});
         stepFrames(1);
     }
     for (int i = 0; i < 30; ++i) {
-        touchMoved(teeth + Vec2{(i % 2 ? -20.0f : 20.0f) * dsf() + 0.5f, 0});
+        touchMoved(teeth + Vec2{(i % 2 ? -20.0f : 20.0f) * dsf + 0.5f, 0});
         stepFrames(1);
     }
     EXPECT_TRUE(brush->hasBrushed);
     picture("brushteeth_2_foamy_brush_at_the_teeth");
     for (int i = 0; i < 50; ++i) {
-        touchMoved(teeth + Vec2{(i % 2 ? -20.0f : 20.0f) * dsf() + 0.5f, 0});
+        touchMoved(teeth + Vec2{(i % 2 ? -20.0f : 20.0f) * dsf + 0.5f, 0});
         stepFrames(1);
     }
     touchEnded(teeth);
@@ -141,7 +142,7 @@ TEST_P(MorningShotsTest, TheBrushingOfTeeth) {
 
 TEST_P(MorningShotsTest, TheDressUp) {
     enter(3);
-    auto* dressUp = activity<ActivityDressUp>(Kind::DressUp);
+    auto* dressUp = activityOf<ActivityDressUp>(Kind::DressUp);
     const engine::Image rack = loadPng(picture("dressup_1_rack"));
     const Vec2 hatOnRack = centreOf(dressUp->hat);
     for (Dress* dress : {dressUp->hat, dressUp->scarf, dressUp->glass}) {

@@ -8,14 +8,14 @@
 #include <map>
 #include <string>
 
-#include "AfternoonStageFixture.h"
+#include "StageFixture.h"
 #include "engine/render/Image.h"
 #include "engine/render/Label.h"
 #include "game/day/activities/ActivityAfterSchoolBasketball.h"
 #include "game/day/activities/ActivityAfterSchoolFair.h"
 #include "game/day/activities/ActivityAfterSchoolKarate.h"
 
-using namespace afternoontest;
+using namespace stagetest;
 using engine::Vec2;
 
 namespace {
@@ -54,7 +54,7 @@ struct Board {
     Activity::Activities kind;
 };
 
-class ScoreBoardTest : public AfternoonStageTest, public ::testing::WithParamInterface<float> {
+class ScoreBoardTest : public StageTest, public ::testing::WithParamInterface<float> {
 protected:
     engine::Label* scoreLabelOf(Activity* activity) const {
         switch (activity->type) {

@@ -6,7 +6,7 @@
 #include <cmath>
 #include <set>
 
-#include "../activities/AfternoonStageFixture.h"
+#include "../activities/StageFixture.h"
 #include "engine/physics/PhysicsContact.h"
 #include "engine/physics/PhysicsShape.h"
 #include "game/day/activities/ActivityAfterSchoolBasketball.h"
@@ -14,12 +14,12 @@
 #include "game/objects/PhysicsCategories.h"
 #include "game/objects/Radio.h"
 
-using namespace afternoontest;
+using namespace stagetest;
 using engine::Vec2;
 
 namespace {
 
-class ContactHandlerTest : public AfternoonStageTest {
+class ContactHandlerTest : public StageTest {
 protected:
     // The court, on, with its three balls resting on the floor.
     void startCourt(float scale = 1.0f) {
@@ -33,7 +33,7 @@ protected:
         // The balls bounce a while (restitution 1.5 against the floor's 0.5) before they rest.
         for (int second = 0; second < 20 && !atRest(); ++second) stepSeconds(1);
         ASSERT_TRUE(atRest());
-        plays.clear();
+        clearSounds();
     }
     bool atRest() const {
         for (const Ball* ball : courtBalls)
@@ -47,10 +47,10 @@ protected:
         ball->setPosition(0.5f * W, height * H + ball->getContentSize().height / 2);
         ball->getPhysicsBody()->setVelocity({0, 0});
         stepFrames(1);
-        plays.clear();
+        clearSounds();
         for (int frame = 0; frame < 240; ++frame) {
             stepFrames(1);
-            for (const engine::AudioEvent& e : plays)
+            for (const engine::AudioEvent& e : plays())
                 if (e.file.rfind("ball", 0) == 0) return e.volume;
         }
         return -1;
@@ -107,7 +107,7 @@ TEST_F(ContactHandlerTest, APropSoundsAtMostOnceEveryFifthOfASecond) {
     stepSeconds(0.2);
     stage->playSound(radio, "radio", 0.8f);
     EXPECT_EQ(playCount("radio.mp3"), 2) << "0.3 s after the first sound";
-    EXPECT_NEAR(plays.front().volume, 0.8f, 1e-4);
+    EXPECT_NEAR(plays().front().volume, 0.8f, 1e-4);
 }
 
 TEST_F(ContactHandlerTest, ABasketballPlaysOneOfItsThreeBounces) {
@@ -115,7 +115,7 @@ TEST_F(ContactHandlerTest, ABasketballPlaysOneOfItsThreeBounces) {
     std::set<std::string> files;
     for (int drop = 0; drop < 12; ++drop) {
         firstImpactVolume(courtBalls[0], 0.5f);
-        for (const engine::AudioEvent& e : plays) files.insert(e.file);
+        for (const engine::AudioEvent& e : plays()) files.insert(e.file);
     }
     for (const std::string& file : files)
         EXPECT_TRUE(file == "ball1.mp3" || file == "ball2.mp3" || file == "ball3.mp3") << file;
@@ -166,7 +166,7 @@ TEST_P(BasketTest, OnlyABallGoingDownThroughTheSensorScores) {
         stepSeconds(0.8);
         EXPECT_LT(probe->getPositionY(), middle.y) << "the probe fell through";
         EXPECT_EQ(court->scoreCount, 1);
-        EXPECT_TRUE(played("net.mp3"));
+        EXPECT_TRUE(playedSound("net.mp3"));
     } else {
         probe->setPosition(middle - Vec2{0, 150 * dsf});
         stepFrames(1);
@@ -175,7 +175,7 @@ TEST_P(BasketTest, OnlyABallGoingDownThroughTheSensorScores) {
         for (int frame = 0; frame < 120 && probe->getPhysicsBody()->getVelocity().y > 0; ++frame) stepFrames(1);
         EXPECT_GT(probe->getPositionY(), middle.y + 100 * dsf) << "the probe went up through the sensor";
         EXPECT_EQ(court->scoreCount, 0);
-        EXPECT_FALSE(played("net.mp3"));
+        EXPECT_FALSE(playedSound("net.mp3"));
     }
     ASSERT_FALSE(sensorFirst.empty()) << "the sensor reported the probe";
     EXPECT_EQ(sensorFirst.front(), !c.circle) << "the pair order this case stands for";

@@ -5,18 +5,18 @@
 
 #include <algorithm>
 
-#include "../activities/AfternoonStageFixture.h"
+#include "../activities/StageFixture.h"
 #include "engine/physics/PhysicsShape.h"
 #include "game/day/activities/ActivityCafeteria.h"
 #include "game/objects/CafeteriaFood.h"
 #include "game/objects/WaterCup.h"
 
-using namespace afternoontest;
+using namespace stagetest;
 using engine::Vec2;
 
 namespace {
 
-class CafeteriaFoodTest : public AfternoonStageTest {
+class CafeteriaFoodTest : public StageTest {
 protected:
     void SetUp() override {
         startStage();
@@ -111,7 +111,7 @@ TEST_F(CafeteriaFoodTest, ADropWhileTheMonsterStillEatsOnlyDropsTheDish) {
     stepSeconds(0.3);
     EXPECT_FALSE(dish->isEaten);
     EXPECT_EQ(monster->state, MonsterState::Eating);
-    EXPECT_FALSE(played("disappointment1.mp3") || played("disappointment2.mp3"));
+    EXPECT_FALSE(playedSound("disappointment1.mp3") || playedSound("disappointment2.mp3"));
 }
 
 }  // namespace

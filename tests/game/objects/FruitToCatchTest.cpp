@@ -2,16 +2,16 @@
 // and then every tenth a barrel; each tap scores one point for the thrower (a barrel too), and a
 // fruit leaves 5 s after it entered the scene.
 
-#include "../activities/AfternoonStageFixture.h"
+#include "../activities/StageFixture.h"
 #include "engine/render/SpriteFrameCache.h"
 #include "game/objects/FruitToCatch.h"
 
-using namespace afternoontest;
+using namespace stagetest;
 using engine::Vec2;
 
 namespace {
 
-class FruitToCatchTest : public AfternoonStageTest {
+class FruitToCatchTest : public StageTest {
 protected:
     void SetUp() override {
         FruitToCatch::fruitNumber = 0;
@@ -58,7 +58,7 @@ TEST_F(FruitToCatchTest, ABarrelScoresTooWithItsOwnSound) {
     stepFrames(1);
     tap(worldOf(barrel));
     EXPECT_EQ(score, 1);
-    EXPECT_TRUE(played("rocktap.mp3"));
+    EXPECT_TRUE(playedSound("rocktap.mp3"));
 }
 
 TEST_F(FruitToCatchTest, AFruitLeavesFiveSecondsAfterItEnteredTheScene) {

@@ -3,16 +3,16 @@
 
 #include <set>
 
-#include "../activities/AfternoonStageFixture.h"
+#include "../activities/StageFixture.h"
 #include "engine/render/SpriteFrame.h"
 #include "game/day/activities/ActivityAfterSchoolFair.h"
 #include "game/objects/Mole.h"
 
-using namespace afternoontest;
+using namespace stagetest;
 
 namespace {
 
-class MoleTest : public AfternoonStageTest {
+class MoleTest : public StageTest {
 protected:
     void SetUp() override {
         startStage();

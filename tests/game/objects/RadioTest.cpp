@@ -1,16 +1,16 @@
 // The radio: two taps start and stop the beat, the day's music muted meanwhile and given back its
 // volume only while music is on; it pulses to the beat.
 
-#include "../activities/AfternoonStageFixture.h"
+#include "../activities/StageFixture.h"
 #include "game/day/activities/ActivityAfterSchoolBasketball.h"
 #include "game/objects/Radio.h"
 
-using namespace afternoontest;
+using namespace stagetest;
 using engine::Vec2;
 
 namespace {
 
-class RadioTest : public AfternoonStageTest {
+class RadioTest : public StageTest {
 protected:
     void startCourt(bool musicOn) {
         startStage();
@@ -31,7 +31,7 @@ TEST_F(RadioTest, TwoTapsStartAndStopTheBeat) {
     tap(onRadio());
     EXPECT_TRUE(radio->isPlaying);
     ASSERT_EQ(playCount("beat.mp3"), 1);
-    EXPECT_TRUE(plays.back().loop || plays.front().loop);
+    EXPECT_TRUE(plays().back().loop || plays().front().loop);
     EXPECT_FLOAT_EQ(musicVolume(), 0) << "the day's music is muted";
     stepSeconds(0.33);
     EXPECT_NEAR(radio->getScale(), 0.9f, 0.02f) << "the pulse's low";

@@ -1,17 +1,17 @@
 // The lunch's cup: a press fills it and the monster drinks; once the finger has lifted and the cup
 // is full it drains and the monster stops. A finger lifted during the fill lets the fill finish.
 
-#include "../activities/AfternoonStageFixture.h"
+#include "../activities/StageFixture.h"
 #include "engine/render/SpriteFrame.h"
 #include "game/day/activities/ActivityCafeteria.h"
 #include "game/objects/WaterCup.h"
 
-using namespace afternoontest;
+using namespace stagetest;
 using engine::Vec2;
 
 namespace {
 
-class WaterCupTest : public AfternoonStageTest {
+class WaterCupTest : public StageTest {
 protected:
     void SetUp() override {
         startStage();
