@@ -3,6 +3,7 @@
 // $GOBBLETON_SHOTS_DIR): each activity at rest and in the middle of play. The test checks that
 // every picture was written and that what play changes shows on screen.
 
+#include "support/PngFile.h"
 #include "StageFixture.h"
 
 #include <fstream>
@@ -29,13 +30,6 @@ using engine::Vec2;
 
 namespace {
 
-engine::Image loadPng(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    engine::Image image;
-    image.loadPng(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), path.string());
-    return image;
-}
 
 class MorningShotsTest : public StageTest, public ::testing::WithParamInterface<float> {
 protected:
@@ -65,11 +59,11 @@ TEST_P(MorningShotsTest, TheWakeUp) {
     enter(0);
     auto* wakeUp = activityOf<ActivityWakeUp>(Kind::WakeUp);
     const Vec2 window = centreOf(wakeUp->curtain->leftHalf) + Vec2{0.3f * wakeUp->curtain->leftHalf->getContentSize().width, 0};
-    const engine::Image dark = loadPng(picture("wakeup_1_dark_bedroom"));
+    const engine::Image dark = testsupport::loadPngFile(picture("wakeup_1_dark_bedroom"));
     tap(centreOf(wakeUp->curtain->leftHalf));
     tap(centreOf(wakeUp->alarmClock));
     stepSeconds(0.5);
-    const engine::Image bright = loadPng(picture("wakeup_2_curtain_open_clock_ringing"));
+    const engine::Image bright = testsupport::loadPngFile(picture("wakeup_2_curtain_open_clock_ringing"));
     ASSERT_FALSE(dark.empty());
     ASSERT_FALSE(bright.empty());
     EXPECT_GT(brightness(at(bright, Vec2{0.5f * W, 0.1f * H})), brightness(at(dark, Vec2{0.5f * W, 0.1f * H})))
@@ -86,7 +80,7 @@ TEST_P(MorningShotsTest, TheBreakfast) {
     ASSERT_EQ(foods.size(), 1u);
     carry(foods.front(), Vec2{0.8f * W, 0.3f * H});
     stepSeconds(3.0);
-    const engine::Image table = loadPng(picture("breakfast_1_table"));
+    const engine::Image table = testsupport::loadPngFile(picture("breakfast_1_table"));
     Food* bagel = breakfast->toaster->waitingBagel.get();
     ASSERT_NE(bagel, nullptr);
     tap(centreOf(breakfast->toaster->toasterSprite) + Vec2{0, 0.4f * breakfast->toaster->toasterSprite->getContentSize().height});
@@ -96,7 +90,7 @@ TEST_P(MorningShotsTest, TheBreakfast) {
     for (int i = 0; i < 120 && bagel->getPhysicsBody()->getVelocity().y > 0; ++i) stepFrames(1);
     const Vec2 flying = worldOf(bagel);
     EXPECT_GT(flying.y, popped + 0.5f * bagel->getContentSize().height) << "the bagel is up in the air";
-    const engine::Image shot = loadPng(picture("breakfast_2_bagel_flying"));
+    const engine::Image shot = testsupport::loadPngFile(picture("breakfast_2_bagel_flying"));
     ASSERT_FALSE(table.empty());
     ASSERT_FALSE(shot.empty());
     const Vec2 ring = flying + Vec2{0, 0.35f * bagel->getContentSize().width};  // not the hole
@@ -143,7 +137,7 @@ TEST_P(MorningShotsTest, TheBrushingOfTeeth) {
 TEST_P(MorningShotsTest, TheDressUp) {
     enter(3);
     auto* dressUp = activityOf<ActivityDressUp>(Kind::DressUp);
-    const engine::Image rack = loadPng(picture("dressup_1_rack"));
+    const engine::Image rack = testsupport::loadPngFile(picture("dressup_1_rack"));
     const Vec2 hatOnRack = centreOf(dressUp->hat);
     for (Dress* dress : {dressUp->hat, dressUp->scarf, dressUp->glass}) {
         const Vec2 from = centreOf(dress);
@@ -159,7 +153,7 @@ TEST_P(MorningShotsTest, TheDressUp) {
     }
     EXPECT_EQ(monster->dresses.size(), 3u);
     stepSeconds(2.0);
-    const engine::Image dressed = loadPng(picture("dressup_2_monster_dressed"));
+    const engine::Image dressed = testsupport::loadPngFile(picture("dressup_2_monster_dressed"));
     ASSERT_FALSE(rack.empty());
     ASSERT_FALSE(dressed.empty());
     const Vec2 hat = centreOf(monster->dresses.front());

@@ -8,6 +8,8 @@
 #include <map>
 #include <string>
 
+#include "support/Contrast.h"
+#include "support/PngFile.h"
 #include "StageFixture.h"
 #include "engine/render/Image.h"
 #include "engine/render/Label.h"
@@ -20,29 +22,14 @@ using engine::Vec2;
 
 namespace {
 
-engine::Image loadPng(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    engine::Image image;
-    image.loadPng(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), path.string());
-    return image;
-}
 
 using Colour = std::array<int, 3>;
 
-double luminance(const Colour& c) {
-    double sum = 0;
-    const double weights[] = {0.2126, 0.7152, 0.0722};
-    for (int i = 0; i < 3; ++i) {
-        const double v = c[i] / 255.0;
-        sum += weights[i] * (v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4));
-    }
-    return sum;
-}
-
 double contrast(const Colour& a, const Colour& b) {
-    const double la = luminance(a), lb = luminance(b);
-    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+    auto colour = [](const Colour& c) {
+        return engine::Color4B{static_cast<uint8_t>(c[0]), static_cast<uint8_t>(c[1]), static_cast<uint8_t>(c[2]), 255};
+    };
+    return testsupport::contrastRatio(colour(a), colour(b));
 }
 
 int distance(const Colour& a, const Colour& b) {
@@ -79,7 +66,7 @@ TEST_P(ScoreBoardTest, TheDigitsReadOnTheBoardsFace) {
         ASSERT_NE(label, nullptr);
         label->setString("808");
         stepFrames(1);
-        const engine::Image shot = loadPng(shoot("scoreboard_" + profile + "_" + board.name, activity));
+        const engine::Image shot = testsupport::loadPngFile(shoot("scoreboard_" + profile + "_" + board.name, activity));
         ASSERT_GT(shot.width(), 0);
 
         // The colours drawn over the label's box: the most common is the board's face, the most common

@@ -193,27 +193,17 @@ protected:
     // A screenshot of the next frame, kept under shots/menus in the test's directory; false (and
     // the test skipped) without a headless renderer.
     bool shoot(const std::string& name, engine::Image* pixels = nullptr) {
-        engine::Renderer* renderer = app->getRenderer();
-        if (!renderer || renderer->isNull()) return false;
-        std::filesystem::create_directories("shots/menus");
-        const std::string path = "shots/menus/" + name;
-        bool done = false, ok = false;
-        renderer->captureScreen(path, [&](bool succeeded, const std::string&) {
-            done = true;
-            ok = succeeded;
-        });
-        frames(1);
-        EXPECT_TRUE(done && ok) << path;
-        if (pixels) {
-            const engine::Size canvas = CustomGlobals::canvasSize;
-            renderer->readPixels(engine::Rect{0, 0, canvas.width, canvas.height}, *pixels);
-        }
-        return done && ok;
+        return capture(name, pixels, [this] { frames(1); });
     }
 
     // The same, drawn without letting time pass (a frame of 0 s), so that two stills taken one
     // after the other show the same moment.
     bool shootStill(const std::string& name, engine::Image& pixels) {
+        return capture(name, &pixels, [this] { app->runFrame(0); });
+    }
+
+    // Asks for a capture of the frame `draw` draws, and reads that frame back into `pixels`.
+    bool capture(const std::string& name, engine::Image* pixels, const std::function<void()>& draw) {
         engine::Renderer* renderer = app->getRenderer();
         if (!renderer || renderer->isNull()) return false;
         std::filesystem::create_directories("shots/menus");
@@ -223,10 +213,12 @@ protected:
             done = true;
             ok = succeeded;
         });
-        app->runFrame(0);
+        draw();
         EXPECT_TRUE(done && ok) << path;
+        if (!done || !ok) return false;
+        if (!pixels) return true;
         const engine::Size canvas = CustomGlobals::canvasSize;
-        return done && ok && renderer->readPixels(engine::Rect{0, 0, canvas.width, canvas.height}, pixels);
+        return renderer->readPixels(engine::Rect{0, 0, canvas.width, canvas.height}, *pixels);
     }
 
     testsupport::Harness harness;

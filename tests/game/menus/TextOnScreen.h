@@ -16,21 +16,12 @@
 #include "engine/base/Geometry.h"
 #include "engine/render/Image.h"
 #include "engine/scene/Node.h"
+#include "support/Contrast.h"
 
 namespace textonscreen {
 
-inline double relativeLuminance(const engine::Color4B& c) {
-    auto channel = [](uint8_t v) {
-        const double s = v / 255.0;
-        return s <= 0.03928 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
-    };
-    return 0.2126 * channel(c.r) + 0.7152 * channel(c.g) + 0.0722 * channel(c.b);
-}
-
-inline double contrastRatio(const engine::Color4B& a, const engine::Color4B& b) {
-    const double la = relativeLuminance(a), lb = relativeLuminance(b);
-    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
-}
+using testsupport::contrastRatio;
+using testsupport::relativeLuminance;
 
 struct TextOnScreen {
     int corePixels = 0;

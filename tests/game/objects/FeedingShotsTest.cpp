@@ -3,6 +3,7 @@
 // build directory (or in $GOBBLETON_SHOTS_DIR). The test checks that every picture was written and
 // that the fruit shows where it is and is gone once eaten; the pictures are for people to look at.
 
+#include "support/PngFile.h"
 #include "ObjectsFixture.h"
 
 #include <cstdlib>
@@ -28,13 +29,6 @@ std::filesystem::path shotsDirectory() {
     return exe.parent_path().parent_path() / "shots";
 }
 
-engine::Image loadPng(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    engine::Image image;
-    image.loadPng(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), path.string());
-    return image;
-}
 
 class FeedingShotsTest : public ObjectsTest {
 protected:
@@ -102,13 +96,13 @@ TEST_F(FeedingShotsTest, AFruitDraggedToTheMonsterIsEaten) {
     stepSeconds(1.5);
     const auto after = shoot("after");
 
-    const engine::Image before = loadPng(first);
-    const engine::Image eaten = loadPng(after);
+    const engine::Image before = testsupport::loadPngFile(first);
+    const engine::Image eaten = testsupport::loadPngFile(after);
     ASSERT_FALSE(before.empty());
     ASSERT_FALSE(eaten.empty());
     EXPECT_NE(at(before, resting), at(eaten, resting)) << "the fruit was on the table and is gone";
-    const engine::Image holding = loadPng(atMouth);
-    const engine::Image chewed = loadPng(chewing);
+    const engine::Image holding = testsupport::loadPngFile(atMouth);
+    const engine::Image chewed = testsupport::loadPngFile(chewing);
     EXPECT_NE(at(holding, held + Vec2{0, -60}), at(chewed, held + Vec2{0, -60})) << "the fruit was in front of the mouth";
 }
 
