@@ -17,6 +17,7 @@ namespace engine {
 namespace {
 
 uint64_t nextOrderOfArrival = 1;
+uint64_t nextTransformRevision = 1;
 
 // A retained copy of a child list, for walks whose callbacks may change the list.
 class ChildrenSnapshot {
@@ -81,6 +82,12 @@ Node::~Node() {
 void Node::markTransformDirty() {
     transformDirty_ = true;
     transformUpdated_ = true;
+    transformRevision_ = nextTransformRevision++;
+}
+
+void Node::markLinearDirty() {
+    linearDirty_ = true;
+    markTransformDirty();
 }
 
 void Node::setPosition(const Vec2& position) {
@@ -130,47 +137,67 @@ void Node::setScale(float scaleX, float scaleY) {
     if (scaleX_ == scaleX && scaleY_ == scaleY) return;
     scaleX_ = scaleX;
     scaleY_ = scaleY;
-    markTransformDirty();
+    markLinearDirty();
 }
 
 void Node::setSkewX(float degrees) {
     if (skewX_ == degrees) return;
     skewX_ = degrees;
-    markTransformDirty();
+    markLinearDirty();
 }
 
 void Node::setSkewY(float degrees) {
     if (skewY_ == degrees) return;
     skewY_ = degrees;
-    markTransformDirty();
+    markLinearDirty();
 }
 
 void Node::setRotation(float degrees) {
     if (rotation_ == degrees) return;
     rotation_ = degrees;
-    markTransformDirty();
+    markLinearDirty();
 }
 
-const AffineTransform& Node::getNodeToParentTransform() const {
-    if (!transformDirty_) return transform_;
+void Node::updateLinearPart() const {
     // Local point -> parent: translate(origin) * rotate * scale * skew * translate(-anchor).
+    if (rotation_ != trigRotation_) {
+        float radians = degreesToRadians(rotation_);
+        cosRotation_ = std::cos(radians);
+        sinRotation_ = std::sin(radians);
+        trigRotation_ = rotation_;
+    }
     float cosR = 1, sinR = 0;
     if (rotation_ != 0) {
-        float radians = degreesToRadians(rotation_);
-        cosR = std::cos(radians);
-        sinR = std::sin(radians);
+        cosR = cosRotation_;
+        sinR = sinRotation_;
     }
     // Clockwise rotation with y up: (1, 0) turns to (cos, -sin).
     AffineTransform m{cosR * scaleX_, -sinR * scaleX_, sinR * scaleY_, cosR * scaleY_, 0, 0};
     if (skewX_ != 0 || skewY_ != 0) {
-        AffineTransform skew{1, std::tan(degreesToRadians(skewY_)), std::tan(degreesToRadians(skewX_)), 1, 0, 0};
+        if (skewX_ != trigSkewX_) {
+            tanSkewX_ = std::tan(degreesToRadians(skewX_));
+            trigSkewX_ = skewX_;
+        }
+        if (skewY_ != trigSkewY_) {
+            tanSkewY_ = std::tan(degreesToRadians(skewY_));
+            trigSkewY_ = skewY_;
+        }
+        AffineTransform skew{1, tanSkewY_, tanSkewX_, 1, 0, 0};
         m = m * skew;
     }
+    transform_.a = m.a;
+    transform_.b = m.b;
+    transform_.c = m.c;
+    transform_.d = m.d;
+    linearDirty_ = false;
+}
+
+const AffineTransform& Node::updateNodeToParentTransform() const {
+    if (linearDirty_) updateLinearPart();
     const Vec2& anchor = anchorPointInPoints_;
     Vec2 origin = ignoreAnchorPointForPosition_ ? position_ + anchor : position_;
-    m.tx = origin.x - (m.a * anchor.x + m.c * anchor.y);
-    m.ty = origin.y - (m.b * anchor.x + m.d * anchor.y);
-    transform_ = m;
+    transform_.tx = origin.x - (transform_.a * anchor.x + transform_.c * anchor.y);
+    transform_.ty = origin.y - (transform_.b * anchor.x + transform_.d * anchor.y);
     transformDirty_ = false;
     return transform_;
 }
@@ -314,6 +341,7 @@ void Node::addChild(Node* child, int localZOrder) {
 void Node::insertChild(Node* child, int localZOrder) {
     children_.push_back(child);
     child->parent_ = this;
+    child->transformRevision_ = nextTransformRevision++;
     child->localZOrder_ = localZOrder;
     child->orderOfArrival_ = nextOrderOfArrival++;
     childrenOrderDirty_ = true;
@@ -376,6 +404,7 @@ void Node::detachChild(Node* child, bool cleanup) {
         children_.erase(it);
         childrenOrderDirty_ = true;
         child->parent_ = nullptr;
+        child->transformRevision_ = nextTransformRevision++;
         child->refreshDisplayedOpacity();
         child->refreshDisplayedColor();
         child->release();
@@ -402,6 +431,7 @@ void Node::removeAllChildrenWithCleanup(bool cleanup) {
         }
         if (cleanup) child->cleanup();
         child->parent_ = nullptr;
+        child->transformRevision_ = nextTransformRevision++;
         child->refreshDisplayedOpacity();
         child->refreshDisplayedColor();
         child->release();
@@ -630,6 +660,10 @@ void Node::visit(Renderer& renderer, const AffineTransform& parentTransform, uin
         transformUpdated_ = false;
     }
     AffineTransform world = parentTransform * getNodeToParentTransform();
+    if (sortedChildren_.empty() && !childrenOrderDirty_) {
+        draw(renderer, world, flags);  // a leaf, as most nodes are
+        return;
+    }
     sortChildrenIfNeeded();
     size_t i = 0;
     for (; i < sortedChildren_.size() && sortedChildren_[i]->localZOrder_ < 0; ++i) {

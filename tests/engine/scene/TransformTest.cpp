@@ -151,6 +151,56 @@ TEST_F(TransformTest, TransformFollowsChangesAfterBeingRead) {
     expectNear(node->getNodeToParentTransform().apply({0, 0}), {-3, -1});
 }
 
+// The transform keeps the parts that did not change (the rotation's sine and cosine, the skew's
+// tangents, the rotation-scale-skew part): after any sequence of changes it must be, to the bit, the
+// transform of a node given the final values at once.
+TEST_F(TransformTest, KeptPartsOfTheTransformFollowEveryChange) {
+    struct Step {
+        const char* name;
+        std::function<void(Node*)> change;
+    };
+    const Step steps[] = {
+        {"rotate", [](Node* n) { n->setRotation(30); }},
+        {"move only", [](Node* n) { n->setPosition(10, 20); }},
+        {"scale a rotated node", [](Node* n) { n->setScale(2); }},
+        {"rotate back to 0", [](Node* n) { n->setRotation(0); }},
+        {"rotate to the earlier angle again", [](Node* n) { n->setRotation(30); }},
+        {"skew x", [](Node* n) { n->setSkewX(20); }},
+        {"skew y", [](Node* n) { n->setSkewY(-10); }},
+        {"move a skewed node", [](Node* n) { n->setPosition(-5, 7); }},
+        {"unskew x", [](Node* n) { n->setSkewX(0); }},
+        {"content size and anchor", [](Node* n) { n->setContentSize({40, 30}); n->setAnchorPoint({0.5f, 0.25f}); }},
+        {"content size alone", [](Node* n) { n->setContentSize({80, 10}); }},
+        {"ignore the anchor", [](Node* n) { n->setIgnoreAnchorPointForPosition(true); }},
+        {"rotate and scale unevenly", [](Node* n) { n->setRotation(-90); n->setScale(0.5f, 3); }},
+        {"unskew y and rotate", [](Node* n) { n->setSkewY(0); n->setRotation(45); }},
+        {"scale x only", [](Node* n) { n->setScaleX(-1); }},
+    };
+    RefPtr<Node> node = Node::create();
+    node->getNodeToParentTransform();
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        step.change(node.get());
+        RefPtr<Node> fresh = Node::create();
+        fresh->setContentSize(node->getContentSize());
+        fresh->setAnchorPoint(node->getAnchorPoint());
+        fresh->setIgnoreAnchorPointForPosition(node->isIgnoreAnchorPointForPosition());
+        fresh->setPosition(node->getPosition());
+        fresh->setScale(node->getScaleX(), node->getScaleY());
+        fresh->setSkewX(node->getSkewX());
+        fresh->setSkewY(node->getSkewY());
+        fresh->setRotation(node->getRotation());
+        const AffineTransform& kept = node->getNodeToParentTransform();
+        const AffineTransform& made = fresh->getNodeToParentTransform();
+        EXPECT_EQ(kept.a, made.a);
+        EXPECT_EQ(kept.b, made.b);
+        EXPECT_EQ(kept.c, made.c);
+        EXPECT_EQ(kept.d, made.d);
+        EXPECT_EQ(kept.tx, made.tx);
+        EXPECT_EQ(kept.ty, made.ty);
+    }
+}
+
 TEST_F(TransformTest, NormalizedPositionIsAFractionOfTheParentSize) {
     RefPtr<Node> parent = Node::create();
     parent->setContentSize({200, 100});

@@ -81,8 +81,15 @@ public:
     float getRotation() const { return rotation_; }
     virtual void setRotation(float degrees);
 
+    // A number that changes whenever the local transform changes or the node moves to another
+    // parent, larger than any such number given before (anywhere). The largest among a node and its
+    // ancestors is unchanged for as long as its node-to-world transform is.
+    uint64_t getTransformRevision() const { return transformRevision_; }
+
     // Local space -> parent space, and the inverse.
-    const AffineTransform& getNodeToParentTransform() const;
+    const AffineTransform& getNodeToParentTransform() const {
+        return transformDirty_ ? updateNodeToParentTransform() : transform_;
+    }
     AffineTransform getParentToNodeTransform() const;
     AffineTransform getNodeToWorldTransform() const;
     AffineTransform getWorldToNodeTransform() const;
@@ -234,6 +241,10 @@ public:
 protected:
     Node();
     void markTransformDirty();
+    // Rotation, scale or skew changed.
+    void markLinearDirty();
+    void updateLinearPart() const;
+    const AffineTransform& updateNodeToParentTransform() const;
     void insertChild(Node* child, int localZOrder);
     void detachChild(Node* child, bool cleanup);
     void markChildrenOrderDirty() { childrenOrderDirty_ = true; }
@@ -241,41 +252,49 @@ protected:
     void refreshDisplayedOpacity();
     void refreshDisplayedColor();
 
+    // What every visit and every move reads comes first, within the object's first cache lines: a
+    // frame walks thousands of nodes.
+    // The node-to-parent transform. Its rotation, scale and skew part (a, b, c, d) is kept until
+    // one of those changes (linearDirty_); a move or a new anchor only recomputes tx and ty.
+    mutable AffineTransform transform_;
+    mutable bool transformDirty_ = true;
+    mutable bool linearDirty_ = true;
+    // The local transform changed since the last visit (becomes FlagTransformDirty).
+    mutable bool transformUpdated_ = true;
+    mutable bool childrenOrderDirty_ = false;
+    bool visible_ = true;
+    bool ignoreAnchorPointForPosition_ = false;
+    bool hasNormalizedPosition_ = false;
+    uint8_t realOpacity_ = 255, displayedOpacity_ = 255;
+    Color3B realColor_, displayedColor_;
+    int localZOrder_ = 0;
+    float globalZOrder_ = 0;
+    mutable std::vector<Node*> sortedChildren_;
     Vec2 position_;
-    Vec2 anchorPoint_;
     Vec2 anchorPointInPoints_;
+    uint64_t transformRevision_ = 0;
+
+    Vec2 anchorPoint_;
     Size contentSize_;
     float scaleX_ = 1, scaleY_ = 1;
     float skewX_ = 0, skewY_ = 0;
     float rotation_ = 0;
-    bool ignoreAnchorPointForPosition_ = false;
+    // The sines, cosines and tangents behind the linear part, for the angles they were taken of.
+    mutable float trigRotation_ = 0, cosRotation_ = 1, sinRotation_ = 0;
+    mutable float trigSkewX_ = 0, tanSkewX_ = 0, trigSkewY_ = 0, tanSkewY_ = 0;
 
-    mutable AffineTransform transform_;
-    mutable bool transformDirty_ = true;
-
-    bool visible_ = true;
-    uint8_t realOpacity_ = 255, displayedOpacity_ = 255;
-    Color3B realColor_, displayedColor_;
     bool cascadeOpacity_ = false, cascadeColor_ = false;
+    bool running_ = false;
+    bool paused_ = false;
+    // Whether the enter transition of the scene this node entered has finished.
+    bool transitionFinished_ = false;
 
-    int localZOrder_ = 0;
-    float globalZOrder_ = 0;
     uint64_t orderOfArrival_ = 0;
     int tag_ = InvalidTag;
     std::string name_;
 
     Node* parent_ = nullptr;
     std::vector<Node*> children_;
-    mutable std::vector<Node*> sortedChildren_;
-    mutable bool childrenOrderDirty_ = false;
-
-    bool running_ = false;
-    bool paused_ = false;
-    // Whether the enter transition of the scene this node entered has finished.
-    bool transitionFinished_ = false;
-    // The local transform changed since the last visit (becomes FlagTransformDirty).
-    mutable bool transformUpdated_ = true;
-    bool hasNormalizedPosition_ = false;
     Vec2 normalizedPosition_;
 
     PhysicsBody* physicsBody_ = nullptr;
