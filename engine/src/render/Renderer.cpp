@@ -111,6 +111,7 @@ struct Renderer::Pass {
     std::vector<CustomRecord> customs;
     std::vector<ClipRecord> clips;
     std::vector<uint32_t> listStack;
+    std::vector<Command>* recording = nullptr;  // the list on top of listStack
     uint32_t seq = 0;
 
     void reset() {
@@ -124,22 +125,34 @@ struct Renderer::Pass {
         listStack.clear();
         seq = 0;
         listStack.push_back(newList());
+        follow();
     }
     uint32_t newList() {
-        if (listsUsed == lists.size()) lists.emplace_back();
+        if (listsUsed == lists.size()) {
+            lists.emplace_back();
+            if (!listStack.empty()) follow();  // the lists moved
+        }
         return static_cast<uint32_t>(listsUsed++);
     }
-    std::vector<Command>& current() { return lists[listStack.back()].commands; }
+    // After every change of listStack (or of where the lists are).
+    void follow() { recording = &lists[listStack.back()].commands; }
+    std::vector<Command>& current() { return *recording; }
 };
 
 struct Renderer::Impl {
     // passes[0] is the screen; passes[1..depth] are render targets being recorded.
     std::vector<std::unique_ptr<Pass>> passes;
     size_t depth = 0;
+    Pass* recording = nullptr;  // passes[depth]
     Color4F clearColor = Color4F::BLACK;
 
     std::vector<Op> ops;
+    // The quads in batch order. While the batches take the pass's quads in the order they were
+    // submitted (the usual case), nothing is copied and the pass's own array is uploaded; the
+    // first quad out of order copies what came before it here.
     std::vector<Quad> staging;
+    bool inOrder = true;
+    size_t ordered = 0;  // quads taken in submission order so far
     Mat4 projection;
 
     bool fixedView = false;
@@ -154,7 +167,21 @@ struct Renderer::Impl {
 
     void flatten(Pass& pass, uint32_t list, int level, bool inMask);
     void appendQuads(Pass& pass, const Command& c);
+    void stageQuads(const Pass& pass, uint32_t from, uint32_t count);
+    size_t stagedCount() const { return inOrder ? ordered : staging.size(); }
 };
+
+void Renderer::Impl::stageQuads(const Pass& pass, uint32_t from, uint32_t count) {
+    if (inOrder && from == ordered) {
+        ordered += count;
+        return;
+    }
+    if (inOrder) {
+        staging.assign(pass.quads.begin(), pass.quads.begin() + static_cast<std::ptrdiff_t>(ordered));
+        inOrder = false;
+    }
+    staging.insert(staging.end(), pass.quads.begin() + from, pass.quads.begin() + from + count);
+}
 
 void Renderer::Impl::appendQuads(Pass& pass, const Command& c) {
     uint32_t remaining = c.count, from = c.first;
@@ -168,12 +195,12 @@ void Renderer::Impl::appendQuads(Pass& pass, const Command& c) {
             op.texture = c.texture;
             op.state = c.state;
             op.blend = c.blend;
-            op.first = static_cast<uint32_t>(staging.size());
+            op.first = static_cast<uint32_t>(stagedCount());
             ops.push_back(op);
             last = &ops.back();
         }
         uint32_t take = std::min(remaining, maxBatchQuads - last->count);
-        staging.insert(staging.end(), pass.quads.begin() + from, pass.quads.begin() + from + take);
+        stageQuads(pass, from, take);
         last->count += take;
         from += take;
         remaining -= take;
@@ -228,6 +255,7 @@ Renderer::Renderer(std::unique_ptr<RenderDevice> device)
     active_ = device_.get();
     impl_->passes.push_back(std::make_unique<Pass>());
     impl_->passes[0]->reset();
+    impl_->recording = impl_->passes[0].get();
     impl_->clipDepthPerPass.push_back(0);
 }
 
@@ -257,7 +285,7 @@ std::unique_ptr<Renderer> Renderer::createWithSurface(std::unique_ptr<GraphicsSu
     return std::make_unique<Renderer>(std::move(device));
 }
 
-Renderer::Pass& Renderer::currentPass() { return *impl_->passes[impl_->depth]; }
+Renderer::Pass& Renderer::currentPass() { return *impl_->recording; }
 
 void Renderer::beginFrame(const Color4F& clearColor) {
     if (inFrame_) logTagged(LogLevel::Warning, "render", "beginFrame inside a frame; starting over");
@@ -355,7 +383,25 @@ void Renderer::requestRedraw() { recorder_->forget(); }
 void Renderer::submitQuads(Texture2D* texture, const ProgramState* state, BlendFunc blend, const Quad* quads,
                            size_t count, float globalZ) {
     if (!quads || count == 0) return;
-    Pass& pass = currentPass();
+    Pass& pass = *impl_->recording;
+    const auto first = static_cast<uint32_t>(pass.quads.size());
+    if (count == 1) {
+        pass.quads.push_back(*quads);
+    } else {
+        pass.quads.insert(pass.quads.end(), quads, quads + count);
+    }
+    ++stats_.quadCommands;
+    std::vector<Command>& list = pass.current();
+    // Quads that follow their list's last command with the same texture, state, blend and z join
+    // it: the sort keeps them next to each other and the batching would put them together anyway.
+    if (!list.empty()) {
+        Command& last = list.back();
+        if (last.kind == Kind::Quads && last.z == globalZ && last.texture == texture && last.state == state &&
+            last.blend == blend && last.first + last.count == first) {
+            last.count += static_cast<uint32_t>(count);
+            return;
+        }
+    }
     Command c;
     c.z = globalZ;
     c.seq = pass.seq++;
@@ -363,11 +409,9 @@ void Renderer::submitQuads(Texture2D* texture, const ProgramState* state, BlendF
     c.blend = blend;
     c.texture = texture;
     c.state = state;
-    c.first = static_cast<uint32_t>(pass.quads.size());
+    c.first = first;
     c.count = static_cast<uint32_t>(count);
-    pass.quads.insert(pass.quads.end(), quads, quads + count);
-    pass.current().push_back(c);
-    ++stats_.quadCommands;
+    list.push_back(c);
 }
 
 void Renderer::submitCustom(float globalZ, const AffineTransform& world, CustomDrawCallback callback) {
@@ -407,6 +451,7 @@ bool Renderer::beginClip(float globalZ, float alphaThreshold, bool inverted) {
     pass.clips.push_back(clip);
     pass.current().push_back(c);
     pass.listStack.push_back(clip.maskList);
+    pass.follow();
     return true;
 }
 
@@ -420,6 +465,7 @@ void Renderer::beginClipContent() {
     for (auto it = pass.clips.rbegin(); it != pass.clips.rend(); ++it) {
         if (it->maskList == pass.listStack.back()) {
             pass.listStack.back() = it->contentList;
+            pass.follow();
             return;
         }
     }
@@ -435,6 +481,7 @@ void Renderer::endClip() {
     }
     --depth;
     pass.listStack.pop_back();
+    pass.follow();
 }
 
 void Renderer::pushRenderTarget(Texture2D* target, const Color4F* clearColor) {
@@ -448,6 +495,7 @@ void Renderer::pushRenderTarget(Texture2D* target, const Color4F* clearColor) {
         impl_->clipDepthPerPass.push_back(0);
     }
     Pass& pass = *impl_->passes[impl_->depth];
+    impl_->recording = &pass;
     pass.reset();
     pass.target = target;
     pass.clear = clearColor != nullptr;
@@ -467,6 +515,7 @@ void Renderer::popRenderTarget() {
     }
     pass.reset();
     --impl_->depth;
+    impl_->recording = impl_->passes[impl_->depth].get();
 }
 
 void Renderer::executePass(Pass& pass) {
@@ -475,6 +524,8 @@ void Renderer::executePass(Pass& pass) {
     if (pass.target) active_ = device_.get();  // render targets always draw
     im.ops.clear();
     im.staging.clear();
+    im.inOrder = true;
+    im.ordered = 0;
     im.flatten(pass, 0, 0, false);
 
     if (pass.target) {
@@ -487,7 +538,11 @@ void Renderer::executePass(Pass& pass) {
         im.projection = Mat4::ortho(0, canvas.width, 0, canvas.height);
     }
     active_->setProjection(im.projection);
-    active_->uploadQuads(im.staging.data(), im.staging.size());
+    if (im.inOrder) {
+        active_->uploadQuads(pass.quads.data(), im.ordered);
+    } else {
+        active_->uploadQuads(im.staging.data(), im.staging.size());
+    }
 
     for (size_t i = 0; i < im.ops.size(); ++i) {
         const Op& op = im.ops[i];

@@ -167,60 +167,70 @@ void Sprite::setContentSize(const Size& size) {
     quadDirty_ = true;
 }
 
+void Sprite::updateDisplayedOpacity(uint8_t parentOpacity) {
+    Node::updateDisplayedOpacity(parentOpacity);
+    vertexColor_ = premultipliedColor(getDisplayedColor(), getDisplayedOpacity());
+}
+
+void Sprite::updateDisplayedColor(const Color3B& parentColor) {
+    Node::updateDisplayedColor(parentColor);
+    vertexColor_ = premultipliedColor(getDisplayedColor(), getDisplayedOpacity());
+}
+
 void Sprite::updateLocalQuad() const {
     quadDirty_ = false;
     const Size& content = getContentSize();
-    Vec2 offset{flippedX_ ? -unflippedOffset_.x : unflippedOffset_.x, flippedY_ ? -unflippedOffset_.y : unflippedOffset_.y};
+    Vec2 offset{flippedX_ ? -unflippedOffset_.x : unflippedOffset_.x,
+                flippedY_ ? -unflippedOffset_.y : unflippedOffset_.y};
     float x0 = (content.width - rect_.size.width) * 0.5f + offset.x;
     float y0 = (content.height - rect_.size.height) * 0.5f + offset.y;
-    float x1 = x0 + rect_.size.width, y1 = y0 + rect_.size.height;
-    localQuad_.bl.x = x0, localQuad_.bl.y = y0;
-    localQuad_.br.x = x1, localQuad_.br.y = y0;
-    localQuad_.tl.x = x0, localQuad_.tl.y = y1;
-    localQuad_.tr.x = x1, localQuad_.tr.y = y1;
+    LocalQuad& q = localQuad_;
+    q.x0 = x0, q.y0 = y0;
+    q.x1 = x0 + rect_.size.width, q.y1 = y0 + rect_.size.height;
 
     float w = texture_ ? static_cast<float>(texture_->getPixelsWide()) : 1.f;
     float h = texture_ ? static_cast<float>(texture_->getPixelsHigh()) : 1.f;
     if (w <= 0) w = 1;
     if (h <= 0) h = 1;
     float left = rect_.origin.x / w, top = rect_.origin.y / h;
+    // Corners: bottom left, bottom right, top left, top right.
+    auto corners = [&q](float blU, float blV, float brU, float brV, float tlU, float tlV, float trU, float trV) {
+        q.u[0] = blU, q.v[0] = blV, q.u[1] = brU, q.v[1] = brV;
+        q.u[2] = tlU, q.v[2] = tlV, q.u[3] = trU, q.v[3] = trV;
+    };
     if (rectRotated_) {
         // Packed turned 90 degrees clockwise: the picture's left edge runs along the region's top.
         float right = (rect_.origin.x + rect_.size.height) / w, bottom = (rect_.origin.y + rect_.size.width) / h;
         if (flippedX_) std::swap(top, bottom);
         if (flippedY_) std::swap(left, right);
-        localQuad_.bl.u = left, localQuad_.bl.v = top;
-        localQuad_.br.u = left, localQuad_.br.v = bottom;
-        localQuad_.tl.u = right, localQuad_.tl.v = top;
-        localQuad_.tr.u = right, localQuad_.tr.v = bottom;
+        corners(left, top, left, bottom, right, top, right, bottom);
     } else {
         float right = (rect_.origin.x + rect_.size.width) / w, bottom = (rect_.origin.y + rect_.size.height) / h;
         if (flippedX_) std::swap(left, right);
         if (flippedY_) std::swap(top, bottom);
-        localQuad_.bl.u = left, localQuad_.bl.v = bottom;
-        localQuad_.br.u = right, localQuad_.br.v = bottom;
-        localQuad_.tl.u = left, localQuad_.tl.v = top;
-        localQuad_.tr.u = right, localQuad_.tr.v = top;
+        corners(left, bottom, right, bottom, left, top, right, top);
     }
 }
 
-Quad Sprite::makeWorldQuad(const AffineTransform& world) const {
+Quad Sprite::makeWorldQuad(const AffineTransform& world) const { return placeQuad(world); }
+
+inline Quad Sprite::placeQuad(const AffineTransform& world) const {
     if (quadDirty_) updateLocalQuad();
-    Quad q = localQuad_;
-    Color4B color = premultipliedColor(getDisplayedColor(), getDisplayedOpacity());
-    for (Vertex* v : {&q.bl, &q.br, &q.tl, &q.tr}) {
-        Vec2 p = world.apply(Vec2{v->x, v->y});
-        v->x = p.x;
-        v->y = p.y;
-        v->color = color;
-    }
-    return q;
+    const LocalQuad& q = localQuad_;
+    // Each corner is world.apply(corner), with the products the corners share taken once.
+    const float ax0 = world.a * q.x0, ax1 = world.a * q.x1, bx0 = world.b * q.x0, bx1 = world.b * q.x1;
+    const float cy0 = world.c * q.y0, cy1 = world.c * q.y1, dy0 = world.d * q.y0, dy1 = world.d * q.y1;
+    const Color4B color = vertexColor_;
+    return Quad{Vertex{ax0 + cy0 + world.tx, bx0 + dy0 + world.ty, color, q.u[0], q.v[0]},
+                Vertex{ax1 + cy0 + world.tx, bx1 + dy0 + world.ty, color, q.u[1], q.v[1]},
+                Vertex{ax0 + cy1 + world.tx, bx0 + dy1 + world.ty, color, q.u[2], q.v[2]},
+                Vertex{ax1 + cy1 + world.tx, bx1 + dy1 + world.ty, color, q.u[3], q.v[3]}};
 }
 
 void Sprite::draw(Renderer& renderer, const AffineTransform& transform, uint32_t) {
     if (!texture_) return;
     if (getDisplayedOpacity() == 0 && !programState_) return;
-    Quad quad = makeWorldQuad(transform);
+    Quad quad = placeQuad(transform);
     renderer.submitQuads(texture_.get(), programState_.get(), blend_, &quad, 1, getGlobalZOrder());
 }
 

@@ -69,6 +69,30 @@ TEST_F(BatchingTest, EachChangeBetweenThemCostsOneMore) {
     EXPECT_EQ(stats().drawCalls, 5u);
 }
 
+TEST_F(BatchingTest, QuadsJoinedAsTheyAreSubmittedStillTakeTheirPlaceInTheGlobalOrder) {
+    // One texture throughout: the first two sprites join into one command as they are submitted.
+    addFrame("red.png", 60);
+    Sprite* white = addFrame("white.png", 100);
+    Sprite* last = addFrame("red.png", 100);
+    last->setGlobalZOrder(-1);  // submitted last, drawn first
+    drawFrame();
+    EXPECT_COLOR(at(100, 90), White);
+    EXPECT_COLOR(at(60, 90), Red);
+    EXPECT_EQ(stats().quadCommands, 3u);
+    EXPECT_EQ(stats().drawCalls, 1u);
+
+    last->setGlobalZOrder(1);  // over both
+    drawFrame();
+    EXPECT_COLOR(at(100, 90), Red);
+    EXPECT_COLOR(at(60, 90), Red);
+
+    white->setGlobalZOrder(2);  // over the last one: the joined pair is drawn apart
+    drawFrame();
+    EXPECT_COLOR(at(100, 90), White);
+    EXPECT_COLOR(at(60, 90), Red);
+    EXPECT_EQ(stats().drawCalls, 1u);
+}
+
 TEST_F(BatchingTest, SpritesSharingAProgramStateStayInOneBatch) {
     ProgramState* shared = ProgramState::create(ProgramCache::shared().getBuiltin(BuiltinProgram::PositionTextureColor));
     for (int i = 0; i < 6; ++i) addFrame("white.png", 20.f * i)->setProgramState(shared);

@@ -83,27 +83,38 @@ public:
     Quad makeWorldQuad(const AffineTransform& world) const;
 
     void setContentSize(const Size& size) override;
+    void updateDisplayedOpacity(uint8_t parentOpacity) override;
+    void updateDisplayedColor(const Color3B& parentColor) override;
     void draw(Renderer& renderer, const AffineTransform& transform, uint32_t flags) override;
     void forEachHeldTexture(const std::function<void(Texture2D*)>& visit) const override;
 
 protected:
     Sprite();
     void updateLocalQuad() const;
+    Quad placeQuad(const AffineTransform& world) const;
 
+    // What drawing reads comes first.
     RefPtr<Texture2D> texture_;
+    RefPtr<ProgramState> programState_;
+    BlendFunc blend_ = BlendFunc::AlphaPremultiplied;
+    mutable bool quadDirty_ = true;
+    // The displayed colour and opacity, premultiplied, as the vertices carry it.
+    Color4B vertexColor_{255, 255, 255, 255};
+    // The picture's rectangle in local space and the texture coordinates of its corners (bottom
+    // left, bottom right, top left, top right), refreshed when the picture changes.
+    struct LocalQuad {
+        float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+        float u[4] = {}, v[4] = {};
+    };
+    mutable LocalQuad localQuad_;
+
     RefPtr<SpriteFrame> frame_;
     mutable RefPtr<SpriteFrame> madeFrame_;
     Rect rect_;
     bool rectRotated_ = false;
     Vec2 unflippedOffset_;
     bool flippedX_ = false, flippedY_ = false;
-    BlendFunc blend_ = BlendFunc::AlphaPremultiplied;
-    RefPtr<ProgramState> programState_;
     WeakRef<SpriteBatchNode> batchNode_;
-
-    // Local-space corners and texture coordinates, refreshed when the picture changes.
-    mutable Quad localQuad_;
-    mutable bool quadDirty_ = true;
 };
 
 }  // namespace engine
