@@ -15,6 +15,12 @@ namespace engine::physics {
 
 inline constexpr const char* LogTag = "physics";
 
+// Chipmunk collision types. Shapes that test no contacts are plain: a pair of plain shapes is
+// Chipmunk's business alone (its filter applies their collision masks exactly, and nothing is
+// reported). Every pair with a shape that tests contacts goes through the world's handlers.
+inline constexpr cpCollisionType PlainShapeType = 0;
+inline constexpr cpCollisionType ReportingShapeType = 1;
+
 inline cpVect toCp(const Vec2& v) { return cpv(v.x, v.y); }
 inline Vec2 toVec2(const cpVect& v) { return Vec2{static_cast<float>(v.x), static_cast<float>(v.y)}; }
 inline bool isFinite(const Vec2& v) { return std::isfinite(v.x) && std::isfinite(v.y); }

@@ -4,6 +4,7 @@
 
 #include "engine/physics/PhysicsBody.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "physics/ChipmunkSlots.h"
 #include "physics/PhysicsChecks.h"
 
 namespace engine {
@@ -32,6 +33,10 @@ std::vector<cpVect> finitePoints(const std::vector<Vec2>& points, const Vec2& of
     return out;
 }
 
+cpShape* newSegment(cpVect a, cpVect b, float radius) {
+    return &cpSegmentShapeInit(physics::takeSlot<cpSegmentShape>(), nullptr, a, b, radius)->shape;
+}
+
 }  // namespace
 
 PhysicsShape::PhysicsShape(PhysicsShapeType type, const PhysicsMaterial& material)
@@ -39,12 +44,26 @@ PhysicsShape::PhysicsShape(PhysicsShapeType type, const PhysicsMaterial& materia
 
 PhysicsShape::~PhysicsShape() {
     // The body removed these from the space before letting the shape go.
-    for (cpShape* shape : cpShapes_) cpShapeFree(shape);
+    for (cpShape* shape : cpShapes_) {
+        cpShapeDestroy(shape);
+        releaseShapeSlot(shape);
+    }
 }
 
 bool PhysicsShape::isEdge() const {
     return type_ == PhysicsShapeType::EdgeSegment || type_ == PhysicsShapeType::EdgeBox ||
            type_ == PhysicsShapeType::EdgePolygon;
+}
+
+void PhysicsShape::releaseShapeSlot(cpShape* shape) const {
+    switch (type_) {
+        case PhysicsShapeType::Circle: return physics::giveSlot(reinterpret_cast<cpCircleShape*>(shape));
+        case PhysicsShapeType::Box:
+        case PhysicsShapeType::Polygon: return physics::giveSlot(reinterpret_cast<cpPolyShape*>(shape));
+        case PhysicsShapeType::EdgeSegment:
+        case PhysicsShapeType::EdgeBox:
+        case PhysicsShapeType::EdgePolygon: return physics::giveSlot(reinterpret_cast<cpSegmentShape*>(shape));
+    }
 }
 
 void PhysicsShape::adopt(cpShape* shape) {
@@ -56,7 +75,7 @@ PhysicsShape* PhysicsShape::createCircle(float radius, const PhysicsMaterial& ma
     float r = nonNegativeOr(radius, 1, "circle radius");
     Vec2 centre = finiteOr(offset, Vec2{}, "circle offset");
     auto* shape = new PhysicsShape(PhysicsShapeType::Circle, material);
-    shape->adopt(cpCircleShapeNew(nullptr, r, toCp(centre)));
+    shape->adopt(&cpCircleShapeInit(physics::takeSlot<cpCircleShape>(), nullptr, r, toCp(centre))->shape);
     shape->area_ = cpAreaForCircle(0, r);
     shape->momentPerMass_ = cpMomentForCircle(1, 0, r, toCp(centre));
     shape->offset_ = centre;
@@ -99,7 +118,7 @@ PhysicsShape* PhysicsShape::makePolygon(PhysicsShapeType type, const std::vector
         return nullptr;
     }
     auto* shape = new PhysicsShape(type, material);
-    shape->adopt(cpPolyShapeNewRaw(nullptr, count, hull.data(), 0));
+    shape->adopt(&cpPolyShapeInitRaw(physics::takeSlot<cpPolyShape>(), nullptr, count, hull.data(), 0)->shape);
     shape->area_ = area;
     shape->momentPerMass_ = std::fabs(cpMomentForPoly(1, count, hull.data(), cpvzero, 0));
     shape->offset_ = toVec2(cpCentroidForPoly(count, hull.data()));
@@ -116,7 +135,7 @@ PhysicsShape* PhysicsShape::createEdgeSegment(const Vec2& a, const Vec2& b, cons
     Vec2 to = finiteOr(b, Vec2{}, "edge segment end");
     float r = nonNegativeOr(border, 1, "edge border");
     auto* shape = new PhysicsShape(PhysicsShapeType::EdgeSegment, material);
-    shape->adopt(cpSegmentShapeNew(nullptr, toCp(from), toCp(to), r));
+    shape->adopt(newSegment(toCp(from), toCp(to), r));
     shape->area_ = cpAreaForSegment(toCp(from), toCp(to), r);
     shape->momentPerMass_ = cpMomentForSegment(1, toCp(from), toCp(to), r);
     shape->offset_ = (from + to) * 0.5f;
@@ -166,7 +185,7 @@ PhysicsShape* PhysicsShape::makeEdgeLoop(PhysicsShapeType type, const std::vecto
     float minX = corners[0].x, maxX = minX, minY = corners[0].y, maxY = minY;
     for (size_t i = 0; i < segments; ++i) {
         cpVect a = toCp(corners[i]), b = toCp(corners[(i + 1) % n]);
-        cpShape* segment = cpSegmentShapeNew(nullptr, a, b, r);
+        cpShape* segment = newSegment(a, b, r);
         if (segments > 1) {
             cpSegmentShapeSetNeighbors(segment, toCp(corners[(i + n - 1) % n]), toCp(corners[(i + 2) % n]));
         }
@@ -265,11 +284,17 @@ void PhysicsShape::applyFilter() {
     // Chipmunk's own filter drops a pair when (catA & maskB) or (catB & maskA) is zero. With
     // mask = collision | contact-test it keeps every pair that may collide or be reported (both
     // rules need each category to meet the other's masks) and drops the rest before any contact is
-    // computed; the world's callbacks then apply the exact rules. A negative group is Chipmunk's
-    // "same group never collides"; other groups are left out of its filter.
+    // computed. Between two shapes that test no contacts that is exactly the collision rule, so
+    // Chipmunk settles their pairs alone; the world's handlers apply the exact rules to every pair
+    // with a shape that tests contacts. A negative group is Chipmunk's "same group never collides";
+    // other groups are left out of its filter.
     cpGroup group = group_ < 0 ? static_cast<cpGroup>(static_cast<std::intptr_t>(group_)) : CP_NO_GROUP;
     cpShapeFilter filter = cpShapeFilterNew(group, category_, collision_ | contactTest_);
-    for (cpShape* shape : cpShapes_) cpShapeSetFilter(shape, filter);
+    cpCollisionType type = contactTest_ != 0 ? physics::ReportingShapeType : physics::PlainShapeType;
+    for (cpShape* shape : cpShapes_) {
+        cpShapeSetFilter(shape, filter);
+        cpShapeSetCollisionType(shape, type);
+    }
     // Pairs already touching were decided with the old masks.
     if (body_ && body_->getWorld()) body_->getWorld()->refreshShape(this);
 }

@@ -29,10 +29,17 @@ PhysicsWorld::PhysicsWorld() {
     space_ = cpSpaceNew();
     cpSpaceSetUserData(space_, this);
     cpSpaceSetGravity(space_, toCp(gravity_));
-    // Only the begin callback decides; the others do nothing (Chipmunk's defaults would look for
-    // wildcard handlers on every step of every pair).
-    cpCollisionHandler* handler = cpSpaceAddDefaultCollisionHandler(space_);
-    handler->beginFunc = &PhysicsWorld::onBegin;
+    // Pairs of plain shapes keep Chipmunk's own default handler (see PhysicsChecks.h): the engine
+    // is called only for pairs with a shape that tests contacts, and only when they begin.
+    installHandler(physics::ReportingShapeType, physics::ReportingShapeType, &PhysicsWorld::onBegin);
+    installHandler(physics::PlainShapeType, physics::ReportingShapeType, &PhysicsWorld::onBeginUnreported);
+}
+
+void PhysicsWorld::installHandler(cpCollisionType a, cpCollisionType b, cpCollisionBeginFunc begin) {
+    // Only the begin callback decides; the others do nothing (Chipmunk's defaults for a pair
+    // handler would look for wildcard handlers on every step).
+    cpCollisionHandler* handler = cpSpaceAddCollisionHandler(space_, a, b);
+    handler->beginFunc = begin;
     handler->preSolveFunc = [](cpArbiter*, cpSpace*, cpDataPointer) -> cpBool { return cpTrue; };
     handler->postSolveFunc = [](cpArbiter*, cpSpace*, cpDataPointer) {};
     handler->separateFunc = [](cpArbiter*, cpSpace*, cpDataPointer) {};
@@ -494,6 +501,17 @@ bool PhysicsWorld::dispatchContactBegin(PhysicsShape* a, PhysicsShape* b, cpArbi
     }
     if (--dispatching_ == 0) mergeAddedListeners();
     return accept;
+}
+
+cpBool PhysicsWorld::onBeginUnreported(cpArbiter* arbiter, cpSpace*, cpDataPointer) {
+    // A plain shape tests no contacts, so its pairs are never reported; the filter let this one in
+    // for the other shape's contact-test mask, and it may still not collide.
+    cpShape *a, *b;
+    cpArbiterGetShapes(arbiter, &a, &b);
+    auto* shapeA = static_cast<PhysicsShape*>(cpShapeGetUserData(a));
+    auto* shapeB = static_cast<PhysicsShape*>(cpShapeGetUserData(b));
+    if (!shapeA || !shapeB) return cpTrue;
+    return shapeA->collidesWith(*shapeB);
 }
 
 cpBool PhysicsWorld::onBegin(cpArbiter* arbiter, cpSpace*, cpDataPointer data) {

@@ -1,5 +1,6 @@
 // Collision filtering, contact listeners, and changing the world from inside a contact callback.
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -39,6 +40,8 @@ const FilterCase filterCases[] = {
     {"table and the shower", {All, All, 0x7f}, {0, All, 0}, false, false},
     {"ground testing the prop only", {All, All, 1}, {2, All, All}, true, false},
     {"contact without collision", {1, 1, 2}, {2, All, 1}, false, true},
+    {"neither tests contacts", {All, All, 0}, {1, All, 0}, true, false},
+    {"let in by the prop's contact test, kept apart by the collision masks", {1, 2, 0}, {2, 4, 1}, false, false},
 };
 
 TEST_F(PhysicsTest, BitmasksDecideCollisionAndContactReports) {
@@ -110,6 +113,48 @@ TEST_F(PhysicsTest, RefusingListenerLetsThePairPassThroughAndBeginFiresOncePerEp
     stepFrames(60);
     EXPECT_LT(box->getPositionY(), 0);
     EXPECT_EQ(begins, 1);
+}
+
+TEST_F(PhysicsTest, ListenersAreAskedOnlyAboutPairsWhoseMasksAskForReports) {
+    Node* floor = addFloor({0.1f, 0, 0.5f});
+    floor->getPhysicsBody()->setContactTestBitmask(1);
+    Node* plain = addBodyNode(PhysicsBody::createBox({50, 50}, {0.1f, 0, 0.5f}), {700, 200}, {50, 50});
+    Node* reporting = addBodyNode(PhysicsBody::createBox({50, 50}, {0.1f, 0, 0.5f}), {1200, 200}, {50, 50});
+    reporting->getPhysicsBody()->setContactTestBitmask(1);
+    std::vector<Node*> asked;
+    world->addContactListener(PhysicsContactListener::create([&](PhysicsContact& contact) {
+        asked.push_back(contact.getNodeA() == floor ? contact.getNodeB() : contact.getNodeA());
+        return false;
+    }));
+    stepFrames(60);
+    // Asked about the reporting box (once for each side of the edge box it passes through) only.
+    EXPECT_FALSE(asked.empty());
+    EXPECT_EQ(std::count(asked.begin(), asked.end(), reporting), static_cast<std::ptrdiff_t>(asked.size()));
+    EXPECT_NEAR(plain->getPositionY(), 125, 1) << "the refusing listener was never asked about it";
+    EXPECT_LT(reporting->getPositionY(), 0) << "refused: it passed through";
+}
+
+TEST_F(PhysicsTest, ContactTestMasksSetWhileShapesTouchReportTheContact) {
+    Node* floor = addFloor({0.1f, 0, 0.5f});
+    Node* box = addBodyNode(PhysicsBody::createBox({50, 50}, {0.1f, 0, 0.5f}), {960, 200}, {50, 50});
+    int begins = 0;
+    world->addContactListener(PhysicsContactListener::create([&](PhysicsContact&) {
+        ++begins;
+        return true;
+    }));
+    stepFrames(60);
+    EXPECT_EQ(begins, 0);
+    floor->getPhysicsBody()->setContactTestBitmask(1);
+    box->getPhysicsBody()->setContactTestBitmask(1);
+    stepFrames(10);
+    EXPECT_EQ(begins, 1);
+    EXPECT_NEAR(box->getPositionY(), 125, 1);
+
+    // Back to testing nothing: still resting there, and no more reports.
+    box->getPhysicsBody()->setContactTestBitmask(0);
+    stepFrames(10);
+    EXPECT_EQ(begins, 1);
+    EXPECT_NEAR(box->getPositionY(), 125, 1);
 }
 
 TEST_F(PhysicsTest, ListenersRunByPriorityAndOnlyWhileTheirOwnerRuns) {

@@ -104,6 +104,8 @@ private:
     static PhysicsShape* makeEdgeLoop(PhysicsShapeType type, const std::vector<Vec2>& corners,
                                       const PhysicsMaterial& material, float border);
     void adopt(cpShape* shape);
+    // Gives back the memory of one of this shape's Chipmunk shapes (destroyed already).
+    void releaseShapeSlot(cpShape* shape) const;
     void applyFilter();
     void applySurface();
     void setBody(PhysicsBody* body);

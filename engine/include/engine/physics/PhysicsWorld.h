@@ -136,7 +136,9 @@ private:
     void applyPendingForces();
     bool dispatchContactBegin(PhysicsShape* a, PhysicsShape* b, cpArbiter* arbiter);
     void mergeAddedListeners();
+    void installHandler(cpCollisionType a, cpCollisionType b, cpCollisionBeginFunc begin);
     static cpBool onBegin(cpArbiter* arbiter, cpSpace* space, cpDataPointer data);
+    static cpBool onBeginUnreported(cpArbiter* arbiter, cpSpace* space, cpDataPointer data);
 
     cpSpace* space_ = nullptr;
     Scene* scene_ = nullptr;
