@@ -5,6 +5,7 @@
 
 #include "engine/physics/PhysicsShape.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "physics/ChipmunkSlots.h"
 #include "physics/PhysicsChecks.h"
 
 namespace engine {
@@ -35,6 +36,13 @@ double worldRotation(const Node* node) {
 
 bool sameVect(const cpVect& a, const cpVect& b) { return a.x == b.x && a.y == b.y; }
 
+// The largest transform revision of a node and its ancestors (see Node::getTransformRevision).
+uint64_t placeRevision(const Node* node) {
+    uint64_t revision = 0;
+    for (const Node* n = node; n; n = n->getParent()) revision = std::max(revision, n->getTransformRevision());
+    return revision;
+}
+
 void logBad(const char* what, double value) {
     logTagged(LogLevel::Warning, LogTag, "%s: %g is not allowed; ignored", what, value);
 }
@@ -47,7 +55,7 @@ void logBad(const char* what, const Vec2& value) {
 }  // namespace
 
 PhysicsBody::PhysicsBody() : velocityLimit_(INFINITY), angularVelocityLimit_(INFINITY) {
-    body_ = cpBodyNew(DefaultMass, DefaultMoment);
+    body_ = cpBodyInit(physics::takeSlot<cpBody>(), DefaultMass, DefaultMoment);
     cpBodySetUserData(body_, this);
 }
 
@@ -57,7 +65,8 @@ PhysicsBody::~PhysicsBody() {
         shape->setBody(nullptr);
         shape->release();
     }
-    cpBodyFree(body_);
+    cpBodyDestroy(body_);
+    physics::giveSlot(body_);
 }
 
 // --- Creation ---------------------------------------------------------------------------------
@@ -409,9 +418,16 @@ void PhysicsBody::setGroup(int group) {
 
 // --- Placement --------------------------------------------------------------------------------
 
+void PhysicsBody::setOriginAnchor(const Vec2& fraction) {
+    if (!physics::isFinite(fraction)) return logBad("setOriginAnchor", fraction);
+    originAnchor_ = fraction;
+    targetRevision_ = 0;
+}
+
 void PhysicsBody::setPositionOffset(const Vec2& offset) {
     if (!physics::isFinite(offset)) return logBad("setPositionOffset", offset);
     positionOffset_ = offset;
+    targetRevision_ = 0;
 }
 
 Vec2 PhysicsBody::getPosition() const { return toVec2(cpBodyGetPosition(body_)); }
@@ -483,9 +499,7 @@ void PhysicsBody::joinNodeWorld() {
 // --- Node synchronisation ---------------------------------------------------------------------
 
 bool PhysicsBody::nodeTarget(cpVect& position, double& angle) const {
-    const Size& size = owner_->getContentSize();
-    Vec2 centre{size.width / 2 + positionOffset_.x, size.height / 2 + positionOffset_.y};
-    Vec2 world = owner_->getNodeToWorldTransform().apply(centre);
+    Vec2 world = owner_->getNodeToWorldTransform().apply(originInNode());
     double turn = -worldRotation(owner_) * Pi / 180;
     if (!physics::isFinite(world) || !std::isfinite(turn)) return false;
     position = cpv(world.x, world.y);
@@ -508,6 +522,8 @@ void PhysicsBody::syncFromNode() {
         placePending_ = false;
         return;
     }
+    const uint64_t revision = placeRevision(owner_);
+    if (!placePending_ && revision == targetRevision_) return;  // the node has not moved
     cpVect position;
     double angle;
     if (!nodeTarget(position, angle)) {
@@ -519,6 +535,7 @@ void PhysicsBody::syncFromNode() {
         return;
     }
     badTargetLogged_ = false;
+    targetRevision_ = revision;
     if (!placePending_ && sameVect(position, lastTarget_) && angle == lastTargetAngle_) return;
     teleport(position, angle);
     lastTarget_ = position;
@@ -547,10 +564,13 @@ void PhysicsBody::writeNode(const cpVect& position, double angle, bool writeRota
     }
     Vec2 world = toVec2(position);
     Vec2 inParent = parent ? parent->convertToNodeSpace(world) : world;
-    const Size& size = node->getContentSize();
-    Vec2 centre{size.width / 2 + positionOffset_.x, size.height / 2 + positionOffset_.y};
-    Vec2 shift = node->getNodeToParentTransform().apply(centre) - node->getPosition();
+    Vec2 shift = node->getNodeToParentTransform().apply(originInNode()) - node->getPosition();
     node->setPosition(inParent - shift);
+}
+
+Vec2 PhysicsBody::originInNode() const {
+    const Size& size = owner_->getContentSize();
+    return Vec2{size.width * originAnchor_.x + positionOffset_.x, size.height * originAnchor_.y + positionOffset_.y};
 }
 
 void PhysicsBody::rememberNodeTarget() {
@@ -560,6 +580,7 @@ void PhysicsBody::rememberNodeTarget() {
         lastTarget_ = position;
         lastTargetAngle_ = angle;
         placePending_ = false;
+        targetRevision_ = placeRevision(owner_);
     }
 }
 

@@ -91,6 +91,9 @@ bool PhysicsShapeCache::readDefinition(const std::string& name, const Value& ent
     // Picture pixels -> body points.
     const Vec2 origin{anchor.x * size.width, anchor.y * size.height};
     auto toBody = [&](const Vec2& pixel) { return (pixel - origin) * scale; };
+    // Without a size, the style that writes is_dynamic has its points measured from the picture's
+    // centre; the other one measures them from the body's anchor point, where the body origin goes.
+    if (sizeText.isNull() && !anchorText.isNull() && !entry.has("is_dynamic")) out.originAnchor = anchor;
 
     out.name = name;
     out.dynamic = entry["is_dynamic"].asBool(true);
@@ -99,6 +102,7 @@ bool PhysicsShapeCache::readDefinition(const std::string& name, const Value& ent
     out.linearDamping = numberOf(entry["linear_damping"], 0);
     out.angularDamping = numberOf(entry["angular_damping"], 0);
     out.velocityLimit = entry.has("velocity_limit") ? numberOf(entry["velocity_limit"], -1) * scale : -1;
+    out.angularVelocityLimit = numberOf(entry["angular_velocity_limit"], -1);
 
     for (const Value& data : entry["fixtures"].asArray()) {
         Fixture fixture;
@@ -186,6 +190,8 @@ PhysicsBody* PhysicsShapeCache::createBodyWithName(const std::string& name) cons
     body->setLinearDamping(std::clamp(definition->linearDamping, 0.0f, 1.0f));
     body->setAngularDamping(std::clamp(definition->angularDamping, 0.0f, 1.0f));
     if (definition->velocityLimit >= 0) body->setVelocityLimit(definition->velocityLimit);
+    if (definition->angularVelocityLimit >= 0) body->setAngularVelocityLimit(definition->angularVelocityLimit);
+    body->setOriginAnchor(definition->originAnchor);
     for (const Fixture& fixture : definition->fixtures) {
         std::vector<PhysicsShape*> shapes;
         if (fixture.circle) {

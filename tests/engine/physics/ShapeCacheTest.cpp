@@ -127,6 +127,96 @@ TEST_F(ShapeCacheTest, BodiesFromAFileAreCentredOnThePictureAndScaled) {
     EXPECT_LT(node->getPositionY(), 500);
 }
 
+// A shape file without `size`, in one of the editor's two styles: one square body, `side` pixels,
+// with its points given as the style measures them.
+std::string sizelessFile(bool dynamicStyle, Vec2 anchor, float side) {
+    // The filter_ style measures points from the anchor point; the is_dynamic style from the centre.
+    Vec2 from = dynamicStyle ? Vec2{side / 2, side / 2} : Vec2{anchor.x * side, anchor.y * side};
+    std::string points;
+    for (Vec2 corner : {Vec2{0, 0}, Vec2{side, 0}, Vec2{side, side}, Vec2{0, side}}) {
+        points += "<string>{" + std::to_string(corner.x - from.x) + "," + std::to_string(corner.y - from.y) +
+                  "}</string>";
+    }
+    std::string body = "<key>anchorpoint</key><string>{" + std::to_string(anchor.x) + "," + std::to_string(anchor.y) +
+                       "}</string>";
+    std::string fixture = "<key>fixture_type</key><string>POLYGON</string><key>polygons</key><array><array>" +
+                          points + "</array></array>";
+    if (dynamicStyle) {
+        body += "<key>is_dynamic</key><true/><key>angular_velocity_limit</key><real>2</real>";
+        fixture += "<key>category_mask</key><integer>1</integer><key>collision_mask</key><integer>1</integer>";
+    } else {
+        fixture +=
+            "<key>filter_categoryBits</key><integer>1</integer><key>filter_maskBits</key><integer>65535</integer>";
+    }
+    return R"(<?xml version="1.0" encoding="UTF-8"?><plist version="1.0"><dict><key>bodies</key><dict>)"
+           "<key>square</key><dict>" +
+           body + "<key>fixtures</key><array><dict>" + fixture +
+           "</dict></array></dict></dict><key>metadata</key><dict><key>format</key><integer>1</integer></dict>"
+           "</dict></plist>";
+}
+
+TEST_F(ShapeCacheTest, SizelessBodiesOfBothEditorStylesCoverTheirPicture) {
+    struct Case {
+        const char* name;
+        bool dynamicStyle;
+        Vec2 anchor;
+        Vec2 nodeAnchor;
+        float rotation;
+    };
+    const Case cases[] = {
+        {"filter_ style anchored at (0, 0)", false, {0, 0}, {0.5f, 0.5f}, 0},
+        {"filter_ style anchored off-centre, on a turned node", false, {0.25f, 0.75f}, {0.5f, 0.5f}, 90},
+        {"filter_ style anchored at the centre", false, {0.5f, 0.5f}, {0, 0}, 30},
+        {"is_dynamic style: its points are centred whatever the anchor", true, {0, 0}, {0.5f, 0.5f}, 0},
+        {"is_dynamic style on a turned node", true, {0.25f, 0.75f}, {1, 0}, 45},
+    };
+    world->setGravity({0, 0});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        dir.write("sizeless.plist", sizelessFile(c.dynamicStyle, c.anchor, 48));
+        ASSERT_TRUE(cache.addShapesWithFile("sizeless.plist"));
+        PhysicsBody* body = cache.createBodyWithName("square");
+        ASSERT_NE(body, nullptr);
+        Node* node = Node::create();
+        node->setContentSize({48, 48});
+        node->setAnchorPoint(c.nodeAnchor);
+        node->setPosition({500, 500});
+        node->setRotation(c.rotation);
+        node->setPhysicsBody(body);
+        scene->addChild(node);
+        stepFrames(3);
+        // Each corner of the outline lies on the same corner of the node's picture.
+        const std::vector<Vec2>& outline = body->getFirstShape()->getPoints();
+        ASSERT_EQ(outline.size(), 4u);
+        for (Vec2 corner : {Vec2{0, 0}, Vec2{48, 0}, Vec2{48, 48}, Vec2{0, 48}}) {
+            Vec2 expected = node->convertToWorldSpace(corner);
+            bool found = false;
+            for (Vec2 point : outline) found = found || body->localToWorld(point).distance(expected) < 0.01f;
+            EXPECT_TRUE(found) << "no outline point on (" << expected.x << ", " << expected.y << ")";
+        }
+        EXPECT_NEAR(node->getPositionX(), 500, 0.01f) << "the node stays where it was put";
+        EXPECT_NEAR(node->getPositionY(), 500, 0.01f);
+        node->removeFromParent();
+    }
+}
+
+TEST_F(ShapeCacheTest, AngularVelocityLimitIsRead) {
+    dir.write("limited.plist", sizelessFile(true, {0.5f, 0.5f}, 48));
+    ASSERT_TRUE(cache.addShapesWithFile("limited.plist"));
+    PhysicsBody* body = cache.createBodyWithName("square");
+    ASSERT_NE(body, nullptr);
+    EXPECT_FLOAT_EQ(body->getAngularVelocityLimit(), 2);
+    world->setGravity({0, 0});
+    addBodyNode(body, {500, 500}, {48, 48});
+    body->setAngularVelocity(10);
+    stepFrames(2);
+    EXPECT_NEAR(body->getAngularVelocity(), 2, 1e-4);
+
+    dir.write("unlimited.plist", sizelessFile(false, {0.5f, 0.5f}, 48));
+    ASSERT_TRUE(cache.addShapesWithFile("unlimited.plist"));
+    EXPECT_EQ(cache.createBodyWithName("square")->getAngularVelocityLimit(), INFINITY) << "none without the key";
+}
+
 TEST_F(ShapeCacheTest, BothFilterKeyStylesOfTheEditorAreRead) {
     struct Case {
         const char* name;

@@ -2,9 +2,10 @@
 // A rigid body made of shapes, usually attached to a node (Node::setPhysicsBody).
 //
 // Placement. The body's origin is the centre of its node's content box (whatever the node's anchor),
-// moved by getPositionOffset() in the node's own space; shape coordinates are measured from that
-// origin. World coordinates are the scene's canvas points. Angles: the body's angle is Chipmunk's,
-// counter-clockwise radians; getRotation()/setRotation() speak the nodes' clockwise degrees.
+// or the point getOriginAnchor() names in it, moved by getPositionOffset() in the node's own space;
+// shape coordinates are measured from that origin. World coordinates are the scene's canvas points.
+// Angles: the body's angle is Chipmunk's, counter-clockwise radians; getRotation()/setRotation()
+// speak the nodes' clockwise degrees.
 //
 // World membership. A body attached to a node joins the physics world of the node's scene when the
 // node enters the running scene and leaves it when the node exits (removal, with or without
@@ -145,7 +146,12 @@ public:
     void setGroup(int group);
 
     // --- Placement -------------------------------------------------------------------------
-    // The body origin's offset from the node's content centre, in the node's space.
+    // Where in the node's content box the body origin sits, as a fraction of the box's size:
+    // (0.5, 0.5), the centre, unless set (shape files whose outlines are measured from an anchor
+    // point set it to that point). Changing it moves the body to its node on the next step.
+    const Vec2& getOriginAnchor() const { return originAnchor_; }
+    void setOriginAnchor(const Vec2& fraction);
+    // The body origin's offset from that point, in the node's space.
     const Vec2& getPositionOffset() const { return positionOffset_; }
     void setPositionOffset(const Vec2& offset);
     // World position of the body origin.
@@ -197,6 +203,8 @@ private:
     void syncFromNode();
     void syncToNode();
     void writeNode(const cpVect& position, double angle, bool writeRotation);
+    // The body origin in the node's own space.
+    Vec2 originInNode() const;
     void rememberNodeTarget();
 
     cpBody* body_ = nullptr;
@@ -230,6 +238,7 @@ private:
     std::uint32_t contactTest_ = 0;
     int group_ = 0;
 
+    Vec2 originAnchor_{0.5f, 0.5f};
     Vec2 positionOffset_;
     int tag_ = 0;
     std::string name_;
@@ -237,6 +246,9 @@ private:
     // Where the node put the body last (to notice the node moving) and where the body was when it
     // was last synchronised (to notice the simulation moving it).
     bool placePending_ = true;
+    // The node's transform revision (with its ancestors') when lastTarget_ was its target: while
+    // it holds, the target is the same and need not be worked out again. 0: work it out.
+    uint64_t targetRevision_ = 0;
     cpVect lastTarget_{0, 0};
     double lastTargetAngle_ = 0;
     cpVect lastBodyPosition_{0, 0};

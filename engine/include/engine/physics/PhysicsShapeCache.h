@@ -15,6 +15,7 @@
 //       affected_by_gravity       bool (default true)
 //       allows_rotation           bool (default true)
 //       linear_damping, angular_damping, velocity_limit   numbers (defaults 0, 0, none)
+//       angular_velocity_limit    radians per second (default none; not scaled)
 //       fixtures                  array of dicts:
 //         density, friction, restitution   numbers (defaults: PhysicsMaterial's)
 //         filter_categoryBits     category mask (default all bits)
@@ -29,7 +30,10 @@
 // Points and circle positions are picture pixels from the picture's bottom-left corner. A point p
 // becomes the body point (p - anchorpoint x size) x scaleFactor, so with anchorpoint {0.5,0.5} the
 // body origin is the picture's centre, where a node's body sits. Without `size` the points are
-// taken as already measured from the anchor point: p x scaleFactor. Radii are multiplied by
+// taken as already measured from the body origin: p x scaleFactor. In the editor's style that
+// writes `is_dynamic` (and `category_mask`...) the origin is the picture's centre; in its other style
+// (`filter_categoryBits`...) it is the body's anchor point, so such a body's origin sits at
+// `anchorpoint` of its node's content box (PhysicsBody::setOriginAnchor). Radii are multiplied by
 // scaleFactor too.
 //
 // Bad entries (a polygon without area, a point that does not parse, an unknown fixture type) are
@@ -83,7 +87,9 @@ private:
         bool rotation = true;
         float linearDamping = 0;
         float angularDamping = 0;
-        float velocityLimit = -1;  // none
+        float velocityLimit = -1;         // none
+        float angularVelocityLimit = -1;  // none
+        Vec2 originAnchor{0.5f, 0.5f};    // see PhysicsBody::setOriginAnchor
         std::vector<Fixture> fixtures;
     };
     struct File {
