@@ -3,7 +3,7 @@
 // frame, the world's collision callbacks installed) and the same world built directly with
 // Chipmunk's C API. Both are built the same way, so they run the same simulation; the checksum
 // counters (sum of final positions) show it. Each run steps 600 frames from the same start.
-// Target: the engine within 1.1x of raw Chipmunk. The ratio of the medians is printed at the end.
+// Target: the engine within 1.05x of raw Chipmunk. The ratio of the medians is printed at the end.
 // On a busy machine, interleave the runs: --benchmark_enable_random_interleaving=true.
 
 #include <benchmark/benchmark.h>
@@ -196,7 +196,7 @@ public:
         if (engine == medians_.end() || raw == medians_.end() || raw->second <= 0) return;
         GetOutputStream() << "engine / raw Chipmunk (median of " << Frames << " frames of " << Bodies
                           << " bodies): " << engine->second << " ms / " << raw->second
-                          << " ms = " << engine->second / raw->second << "x (target <= 1.1x)\n";
+                          << " ms = " << engine->second / raw->second << "x (target <= 1.05x)\n";
     }
 
 private:

@@ -17,7 +17,8 @@
 // (CI and headless runs), its vertex processing, triangle setup and rasterisation take about 95%
 // of our frame (perf), so there the ratio against SDL's opengles2 driver measures mostly what
 // each path asks of the driver (ours: 4 indexed vertices a sprite, one draw call); engine_only
-// shows the engine's own share.
+// shows the engine's own share. Targets for the engine's CPU cost a sprite against SDL_Renderer's
+// queueing: at least 4x cheaper static and 3x cheaper moving.
 
 #include <SDL2/SDL.h>
 #include <benchmark/benchmark.h>
@@ -265,17 +266,21 @@ int main(int argc, char** argv) {
             }
         }
     }
-    // CPU cost a sprite: the engine on the null device against SDL_Renderer's own queueing.
+    // CPU cost a sprite: the engine on the null device against SDL_Renderer's own queueing, and how
+    // many times cheaper the engine is (targets: 4x static, 3x moving).
     auto ns = [&](const std::string& name) {
         double r = rate(name);
         return r > 0 ? 1e9 / r : 0.0;
     };
+    auto times = [](double ours, double theirs) { return ours > 0 ? theirs / ours : 0.0; };
     for (const char* size : {"8", "16"}) {
+        double still = ns(std::string("ours/engine_only/") + size);
+        double moving = ns(std::string("ours/engine_only_moving/") + size);
+        double queue = ns(std::string("sdlQueue/opengles2/") + size);
         logTagged(LogLevel::Info, "bench",
                   "%s px, a sprite's CPU cost: null device %.1f ns static, %.1f ns moving; SDL_Renderer queueing "
-                  "(opengles2, batched) %.1f ns",
-                  size, ns(std::string("ours/engine_only/") + size), ns(std::string("ours/engine_only_moving/") + size),
-                  ns(std::string("sdlQueue/opengles2/") + size));
+                  "(opengles2, batched) %.1f ns: %.2fx cheaper static (target 4x), %.2fx moving (target 3x)",
+                  size, still, moving, queue, times(still, queue), times(moving, queue));
     }
     return 0;
 }
