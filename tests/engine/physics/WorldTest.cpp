@@ -2,6 +2,7 @@
 // synchronisation, enabling and disabling, unloading, determinism.
 
 #include <cmath>
+#include <functional>
 #include <vector>
 
 #include "PhysicsFixture.h"
@@ -85,6 +86,55 @@ TEST_F(PhysicsTest, BodyTakesTheNodesNewPlaceWhenCodeOrAnAncestorMovesIt) {
     stepFrames(1);
     EXPECT_NEAR(body->getPosition().x, 701 - 1920 + 1, 1e-2);
     EXPECT_NEAR(node->getPositionX(), 702, 1e-2);
+}
+
+// A static body is placed only by its node; every change that moves the node's content box in the
+// world (its own, an ancestor's, a new parent, the body's own offsets) moves the body on the next step.
+TEST_F(PhysicsTest, BodyFollowsEveryChangeOfItsNodesPlace) {
+    struct Case {
+        const char* name;
+        std::function<void(Node* node, Node* parent, Node* grandparent, Node* elsewhere)> change;
+    };
+    const Case cases[] = {
+        {"the node's own position", [](Node* n, Node*, Node*, Node*) { n->setPosition({30, 40}); }},
+        {"the node's content size", [](Node* n, Node*, Node*, Node*) { n->setContentSize({80, 20}); }},
+        {"the node's anchor", [](Node* n, Node*, Node*, Node*) { n->setAnchorPoint({0, 1}); }},
+        {"the parent's rotation", [](Node*, Node* p, Node*, Node*) { p->setRotation(90); }},
+        {"the parent's scale", [](Node*, Node* p, Node*, Node*) { p->setScale(2); }},
+        {"the grandparent's position", [](Node*, Node*, Node* g, Node*) { g->setPosition({300, -200}); }},
+        {"the node moved to another parent", [](Node* n, Node*, Node*, Node* e) { n->moveToParent(e); }},
+        {"the parent moved to another parent", [](Node*, Node* p, Node*, Node* e) { p->moveToParent(e); }},
+        {"the body's position offset",
+         [](Node* n, Node*, Node*, Node*) { n->getPhysicsBody()->setPositionOffset({15, -5}); }},
+        {"the body's origin anchor",
+         [](Node* n, Node*, Node*, Node*) { n->getPhysicsBody()->setOriginAnchor({0, 0}); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Node* grandparent = Node::create();
+        grandparent->setPosition({100, 100});
+        scene->addChild(grandparent);
+        Node* parent = Node::create();
+        parent->setPosition({400, 300});
+        grandparent->addChild(parent);
+        Node* elsewhere = Node::create();
+        elsewhere->setPosition({1000, 700});
+        elsewhere->setRotation(45);
+        scene->addChild(elsewhere);
+        Node* node = addBodyNode(PhysicsBody::createEdgeBox({40, 40}), {0, 0}, {40, 40}, parent);
+        PhysicsBody* body = node->getPhysicsBody();
+        stepFrames(2);
+        c.change(node, parent, grandparent, elsewhere);
+        stepFrames(1);
+        const Size& size = node->getContentSize();
+        Vec2 origin{size.width * body->getOriginAnchor().x + body->getPositionOffset().x,
+                    size.height * body->getOriginAnchor().y + body->getPositionOffset().y};
+        Vec2 expected = node->convertToWorldSpace(origin);
+        EXPECT_NEAR(body->getPosition().x, expected.x, 1e-2);
+        EXPECT_NEAR(body->getPosition().y, expected.y, 1e-2);
+        grandparent->removeFromParent();
+        elsewhere->removeFromParent();
+    }
 }
 
 TEST_F(PhysicsTest, BodyOffsetIsInTheNodesSpaceAndKeptAsItFalls) {
