@@ -1,10 +1,9 @@
 #include "physics/ChipmunkSlots.h"
 
+#include <cstdlib>
 #include <cstring>
-#include <memory>
 #include <mutex>
 #include <new>
-#include <vector>
 
 #if defined(__SANITIZE_ADDRESS__)
 #include <sanitizer/asan_interface.h>
@@ -22,15 +21,20 @@ namespace {
 
 constexpr std::size_t SlotsPerSlab = 64;
 constexpr std::size_t SlotAlignment = alignof(std::max_align_t);
+constexpr std::size_t MaxSizes = 16;  // Chipmunk has four structures we take slots for
 
-// The slots of one size: slabs carved into slots, and a list of the free ones threaded through them.
+// The slots of one size: slabs carved into slots, and a list of the free ones threaded through
+// them. Each slab starts with a link to the previous one. Everything lives in static storage and
+// in malloc'd slabs reachable from it (not through operator new), so that the slabs, which are
+// kept to the end of the program, stay reachable to a leak checker whatever allocator a program
+// installs.
 struct SlotSize {
     std::size_t size = 0;
-    std::vector<std::unique_ptr<unsigned char[]>> slabs;
+    void* slabs = nullptr;
     void* free = nullptr;
 
     void* take() {
-        if (!free) addSlab();
+        if (!free && !addSlab()) return nullptr;
         void* slot = free;
         free = *static_cast<void**>(slot);
         GOBBLETON_UNPOISON(slot, size);
@@ -42,32 +46,39 @@ struct SlotSize {
         free = slot;
         GOBBLETON_POISON(static_cast<unsigned char*>(slot) + sizeof(void*), size - sizeof(void*));
     }
-    void addSlab() {
-        // new[] of unsigned char is aligned for any fundamental type; every stride keeps that.
-        slabs.emplace_back(new unsigned char[size * SlotsPerSlab]);
-        unsigned char* slab = slabs.back().get();
+    bool addSlab() {
+        // malloc is aligned for any fundamental type; the header and every stride keep that.
+        auto* slab = static_cast<unsigned char*>(std::malloc(SlotAlignment + size * SlotsPerSlab));
+        if (!slab) return false;
+        *reinterpret_cast<void**>(slab) = slabs;
+        slabs = slab;
+        unsigned char* first = slab + SlotAlignment;
         // Threaded so that slots are taken in address order.
-        for (std::size_t i = SlotsPerSlab; i-- > 0;) give(slab + i * size);
+        for (std::size_t i = SlotsPerSlab; i-- > 0;) give(first + i * size);
+        return true;
     }
 };
 
 struct Slots {
     std::mutex mutex;
-    std::vector<SlotSize> sizes;
+    SlotSize sizes[MaxSizes];
+    std::size_t count = 0;
 
-    SlotSize& of(std::size_t size) {
+    SlotSize* of(std::size_t size) {
         std::size_t stride = (size + SlotAlignment - 1) / SlotAlignment * SlotAlignment;
-        for (SlotSize& s : sizes) {
-            if (s.size == stride) return s;
+        for (std::size_t i = 0; i < count; ++i) {
+            if (sizes[i].size == stride) return &sizes[i];
         }
-        sizes.emplace_back();
-        sizes.back().size = stride;
-        return sizes.back();
+        if (count == MaxSizes) return nullptr;
+        sizes[count].size = stride;
+        return &sizes[count++];
     }
 };
 
 Slots& slots() {
-    static Slots* all = new Slots();  // never destroyed: bodies may outlive static destruction
+    // Never destroyed: bodies may outlive static destruction.
+    alignas(Slots) static unsigned char storage[sizeof(Slots)];
+    static Slots* all = new (storage) Slots();
     return *all;
 }
 
@@ -76,14 +87,17 @@ Slots& slots() {
 void* takeSlot(std::size_t size) {
     Slots& all = slots();
     std::lock_guard<std::mutex> lock(all.mutex);
-    return all.of(size).take();
+    SlotSize* slots = all.of(size);
+    void* slot = slots ? slots->take() : nullptr;
+    if (!slot) throw std::bad_alloc();
+    return slot;
 }
 
 void giveSlot(void* slot, std::size_t size) {
     if (!slot) return;
     Slots& all = slots();
     std::lock_guard<std::mutex> lock(all.mutex);
-    all.of(size).give(slot);
+    if (SlotSize* slots = all.of(size)) slots->give(slot);
 }
 
 }  // namespace engine::physics
